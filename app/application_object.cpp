@@ -1,0 +1,85 @@
+#include "app/application_object.h"
+
+#include "app/application_title.h"
+#include "app/error_box.h"
+#include "app/termination_signals.h"
+#include "ui/picture.h"
+#include "vcl/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Every error that leaves code run for an event reaches the error box here,
+// and the event loop goes on.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+// Qt ends the process with an abort when it cannot reach a display; say what
+// happened and end with exit code 1 instead.
+void FatalMessagesEndQuietly(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr, "listok: cannot start: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+// Qt is handed the program's name only, so not even Qt's own options are
+// taken from the command line.
+int argumentCount = 1;
+char programName[] = "listok";
+char* arguments[] = {programName, nullptr};
+
+} // namespace
+
+ApplicationObject::ApplicationObject() : module_(ExecutablePath())
+{
+    qInstallMessageHandler(FatalMessagesEndQuietly);
+    qt_ = std::make_unique<GuardedApplication>(argumentCount, arguments);
+    qInstallMessageHandler(nullptr);
+    // Only the close road ends the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const std::string title = ApplicationTitleFromPath(module_);
+    QApplication::setApplicationName(QString::fromStdString(title));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral("mainicon")))));
+    application_ = std::make_unique<TApplication>();
+    application_->SetTitle(title);
+    application_->SetExceptionHandler(ShowErrorBox);
+    WatchTerminationSignals();
+}
+
+ApplicationObject::~ApplicationObject()
+{
+    // The forms and their components go before Qt does.
+    application_.reset();
+    qt_.reset();
+}
+
+int ApplicationObject::StartupFailed(std::exception_ptr error)
+{
+    const std::string module = module_.substr(module_.find_last_of('/') + 1);
+    ShowStartupFailure(error, module);
+    return 1;
+}

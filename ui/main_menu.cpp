@@ -1,0 +1,80 @@
+#include "ui/main_menu.h"
+
+#include "ui/virtual_keys.h"
+#include "vcl/qt_bridge.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Sees every key-down before any widget does. Keys for the menu bar's window
+// (or a control in it) are offered to the menu's shortcuts first; while a
+// dialog or message box is up the window is blocked and nothing is offered.
+class KeyRouter : public QObject {
+public:
+    KeyRouter(TMainMenu* menu, QWidget* bar) : QObject(bar), menu_(menu), bar_(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() != nullptr)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != bar_->window())
+            return false;
+        const TShortCut shortcut = ShortCutOf(*static_cast<QKeyEvent*>(event));
+        return shortcut != 0 && menu_->IsShortCut(shortcut);
+    }
+
+private:
+    TMainMenu* menu_;
+    QWidget* bar_;
+};
+
+} // namespace
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), items_(std::make_unique<TMenuItem>(nullptr))
+{
+}
+
+TMainMenu::~TMainMenu()
+{
+    // The bar, its actions and the key router go with the menu.
+    delete menuBar_;
+}
+
+QMenuBar* TMainMenu::MenuBar()
+{
+    if (menuBar_ != nullptr)
+        return menuBar_;
+    menuBar_ = new QMenuBar;
+    menuBar_->setNativeMenuBar(false);
+    for (int i = 0; i < items_->Count(); ++i) {
+        TMenuItem* heading = items_->Items(i);
+        QMenu* menu = menuBar_->addMenu(ToQString(heading->Caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        for (int j = 0; j < heading->Count(); ++j)
+            heading->Items(j)->AddTo(menu);
+    }
+    auto* router = new KeyRouter(this, menuBar_);
+    QObject::connect(menuBar_, &QObject::destroyed, router, [this] { menuBar_ = nullptr; });
+    return menuBar_;
+}
+
+bool TMainMenu::IsShortCut(TShortCut shortcut)
+{
+    TMenuItem* item = items_->FindShortCut(shortcut);
+    if (item == nullptr)
+        return false;
+    std::vector<TMenuItem*> chain;
+    for (TMenuItem* step = item; step != nullptr && step != items_.get(); step = step->Parent())
+        chain.insert(chain.begin(), step);
+    for (TMenuItem* step : chain)
+        step->Click();
+    return true;
+}
