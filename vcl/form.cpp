@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QPalette>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The top-level window of a form. Every close request (the close box, the
@@ -99,6 +102,36 @@ void TForm::ReadDefinitionAndCreate()
     CallEvent(OnCreate, this);
 }
 
+namespace {
+
+// The control with the lowest TabOrder among a container's children that
+// takes the focus, searching each child container in its own order.
+TControl* FirstFocusableIn(const TWinControl& container)
+{
+    std::vector<TControl*> ordered;
+    for (int i = 0; i < container.ControlCount(); ++i)
+        ordered.push_back(container.Controls(i));
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TControl* control : ordered) {
+        if (!control->Enabled() || !control->Visible() || control->Handle() == nullptr)
+            continue;
+        if (control->Handle()->focusPolicy() & Qt::TabFocus)
+            return control;
+        if (auto* inner = dynamic_cast<const TWinControl*>(control))
+            if (TControl* found = FirstFocusableIn(*inner))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TControl* TForm::FirstFocusableControl() const
+{
+    return FirstFocusableIn(*this);
+}
+
 void TForm::ShowAs(TWindowState state)
 {
     WindowState = state;
@@ -106,6 +139,11 @@ void TForm::ShowAs(TWindowState state)
         Window()->showMaximized();
     else
         Window()->show();
+    Window()->activateWindow();
+    // The form names no active control: the first one in keyboard order
+    // gets the focus.
+    if (TControl* first = FirstFocusableControl())
+        first->Handle()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::ShowMinimizedInactive()

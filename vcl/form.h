@@ -57,6 +57,10 @@ public:
 
     QMainWindow* Window() const;
 
+    // The first control in keyboard order (lowest TabOrder, depth first)
+    // that can take the focus, or null.
+    TControl* FirstFocusableControl() const;
+
 protected:
     explicit TForm(TComponent* AOwner);
     void ApplyBounds() override;

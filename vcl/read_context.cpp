@@ -111,6 +111,8 @@ void ReadContext::ResolveReferences()
         TComponent* target = root_.FindComponent(reference.name);
         if (target == nullptr)
             FailAt(reference.pos, reference.where, "no component named '" + reference.name + "'");
+        where_ = reference.where;
+        pos_ = reference.pos;
         try {
             reference.assign(target);
         } catch (const EFormError&) {

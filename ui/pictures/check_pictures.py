@@ -64,8 +64,7 @@ def is_bluish(rgb):
 class Picture:
     """A parsed XPM: size, colour table and the pixel rows as colour keys."""
 
-    def __init__(self, path, name, width, height, cpp, colours, rows):
-        self.path = path
+    def __init__(self, name, width, height, cpp, colours, rows):
         self.name = name          # the C variable name
         self.width = width
         self.height = height
@@ -87,6 +86,13 @@ class Picture:
     def key_colour(self):
         """The colour the program keys out: that of the bottom-left pixel."""
         return self.rgb(self.height - 1, 0)
+
+    def masked(self):
+        """True when the picture carries its own mask through "None"."""
+        return None in self.colours.values()
+
+    def is_transparent(self, rgb):
+        return rgb is None if self.masked() else rgb == self.key_colour()
 
 
 class XpmError(Exception):
@@ -155,7 +161,7 @@ def parse_xpm(path):
     unused = set(colours) - {k for row in rows for k in row}
     if unused:
         raise XpmError("colour keys defined but never used: %s" % sorted(unused))
-    return Picture(path, decl.group(1), width, height, cpp, colours, rows)
+    return Picture(decl.group(1), width, height, cpp, colours, rows)
 
 
 # ---------------------------------------------------------------- checks
@@ -246,7 +252,7 @@ def letter_height(rows):
 
 def min_pale_blue_shades(count):
     def check(pic):
-        shades = {c for c in pic.used_colours() if is_pale_blue(c)}
+        shades = {c for c in pic.used_colours() if c is not None and is_pale_blue(c)}
         return [] if len(shades) >= count else \
             ["only %d shades of pale blue, need at least %d" % (len(shades), count)]
     return check
@@ -257,7 +263,7 @@ def rgb555(pic):
     def expand(v):
         v5 = v >> 3
         return (v5 << 3) | (v5 >> 2)
-    bad = sorted(c for c in pic.used_colours() if tuple(map(expand, c)) != c)
+    bad = sorted(c for c in pic.used_colours() if c is not None and tuple(map(expand, c)) != c)
     return ["colour %s is not a 5-5-5 colour" % fmt(c) for c in bad]
 
 
@@ -295,21 +301,21 @@ def fmt(rgb):
 
 
 def check_all(folder):
-    """Returns (pictures by name, list of problems)."""
+    """Returns (pictures by name, list of (file name, problem))."""
     problems = []
     found = {f[:-4] for f in os.listdir(folder) if f.endswith(".xpm")}
     for extra in sorted(found - set(PICTURES)):
-        problems.append("%s.xpm: not a picture this program knows" % extra)
+        problems.append((extra, "not a picture this program knows"))
     pictures = {}
     for name, (width, height, checks) in PICTURES.items():
         path = os.path.join(folder, name + ".xpm")
         if name not in found:
-            problems.append("%s.xpm: missing" % name)
+            problems.append((name, "missing"))
             continue
         try:
             pic = parse_xpm(path)
         except (XpmError, UnicodeDecodeError) as e:
-            problems.append("%s.xpm: %s" % (name, e))
+            problems.append((name, str(e)))
             continue
         pictures[name] = pic
         own = []
@@ -320,7 +326,7 @@ def check_all(folder):
         else:
             for check in checks:
                 own.extend(check(pic))
-        problems.extend("%s.xpm: %s" % (name, p) for p in own)
+        problems.extend((name, p) for p in own)
     return pictures, problems
 
 
@@ -339,12 +345,6 @@ def write_png(path, width, height, rows):
         f.write(chunk(b"IEND", b""))
 
 
-def is_transparent(pic, rgb):
-    if pic.name == "mainicon_xpm":
-        return rgb is None
-    return rgb == pic.key_colour()
-
-
 def render_enlarged(pic, scale, grid):
     """Nearest-neighbour enlargement; transparent pixels show a checkerboard."""
     # A green-tinted checkerboard, so that white and the greys stand out.
@@ -355,7 +355,7 @@ def render_enlarged(pic, scale, grid):
         row = bytearray()
         for x in range(pic.width * scale):
             rgb = pic.rgb(y // scale, x // scale)
-            if is_transparent(pic, rgb):
+            if pic.is_transparent(rgb):
                 rgb = light if ((x // half) + (y // half)) % 2 == 0 else dark
             if grid and (x % scale == 0 or y % scale == 0):
                 rgb = tuple((a + b) // 2 for a, b in zip(rgb, line))
@@ -379,7 +379,7 @@ def render_sheet(pictures, face=(0xD4, 0xD0, 0xC8)):
             for py in range(pic.height * s):
                 for px in range(pic.width * s):
                     rgb = pic.rgb(py // s, px // s)
-                    if not is_transparent(pic, rgb):
+                    if not pic.is_transparent(rgb):
                         canvas[y + py][x + px] = rgb
             x += pic.width * 3 + gap
         y += 32 * s + gap
@@ -409,16 +409,16 @@ def main(argv=None):
 
     pictures, problems = check_all(args.dir)
     for name, pic in pictures.items():
-        masked = sum(1 for _, _, c in pic.pixels() if is_transparent(pic, c))
+        masked = sum(1 for _, _, c in pic.pixels() if pic.is_transparent(c))
         print("%-9s %2dx%-2d %3d colours %4d transparent pixels"
               % (name, pic.width, pic.height, len(pic.colours), masked))
     if args.preview:
         for path in write_previews(pictures, args.preview, args.scale, args.grid):
             print("wrote", path)
-    for p in problems:
-        print("FAIL", p)
-    print("%d passed, %d failed" % (len(PICTURES) - len({p.split(":")[0] for p in problems}),
-                                    len({p.split(":")[0] for p in problems})))
+    for name, problem in problems:
+        print("FAIL %s.xpm: %s" % (name, problem))
+    failed = {name for name, _ in problems}
+    print("%d passed, %d failed" % (len(set(PICTURES) - failed), len(failed)))
     return 1 if problems else 0
 
 

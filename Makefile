@@ -1,0 +1,27 @@
+# The two set-up commands of the README:
+#   make run   installs what is missing, builds Listok and starts it
+#   make test  installs what is missing, builds Listok and runs every test
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps screenshot clean
+
+run: build
+	./$(BUILD)/app/listok
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	./scripts/install-deps
+
+screenshot: build
+	/usr/bin/python3 scripts/screenshot.py ./$(BUILD)/app/listok docs/listok.png
+
+clean:
+	rm -rf $(BUILD)
