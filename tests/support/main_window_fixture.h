@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@ protected:
         });
         application->CreateForm(Form1);
         Form1->ShowAs(wsNormal);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
     }
 
     void TearDown() override
