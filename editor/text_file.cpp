@@ -1,112 +1,72 @@
 #include "editor/text_file.h"
 
 #include "ui/memo.h"
+#include "vcl/code_page.h"
 #include "vcl/exceptions.h"
+#include "vcl/file_access.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Closes a file descriptor when the operation ends, however it ends.
-class FileHandle {
+bool IsSystemLeadByte(unsigned char byte)
+{
+    return SystemCodePage().IsLeadByte(byte);
+}
+
+// The lead-byte test of the system's code page, or null for a code page
+// without lead bytes (then line breaks are found by bulk search).
+bool (*SystemLeadByteTest())(unsigned char)
+{
+    static const bool hasLeadBytes = [] {
+        for (int byte = 0x80; byte <= 0xFF; ++byte)
+            if (SystemCodePage().IsLeadByte(static_cast<unsigned char>(byte)))
+                return true;
+        return false;
+    }();
+    return hasLeadBytes ? IsSystemLeadByte : nullptr;
+}
+
+// Repainting stays off while the text is replaced, and comes back on (with
+// one repaint) however the replacement ends.
+class RepaintingOff {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
+    explicit RepaintingOff(TMemo& memo) : memo_(memo) { memo_.BeginUpdate(); }
+    ~RepaintingOff() { memo_.EndUpdate(); }
+    RepaintingOff(const RepaintingOff&) = delete;
+    RepaintingOff& operator=(const RepaintingOff&) = delete;
 
 private:
-    int fd_;
+    TMemo& memo_;
 };
 
-std::string QuotedFailure(const char* what, const std::string& fileName, int error)
+// The part of the file the text can come from: all of it, or, when it is
+// larger than the memo can hold, one byte more than that (the text ends at
+// the first NUL, so a NUL in that part still gives a text that fits).
+std::string ReadText(ReadableFile& file, std::size_t capacity)
 {
-    return std::string(what) + " \"" + ExpandFileName(fileName) + "\". " + SystemErrorText(error);
+    const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
+    std::string buffer(static_cast<std::size_t>(wanted), '\0');
+    file.ReadFromStart(buffer.data(), buffer.size());
+    return NormalizeLineBreaks(buffer, SystemLeadByteTest());
 }
 
 } // namespace
 
-std::string SystemErrorText(int error)
-{
-    std::string text = std::strerror(error);
-    while (!text.empty()) {
-        const unsigned char last = static_cast<unsigned char>(text.back());
-        if (last != ' ' && last != '.' && last >= 0x20 && last != 0x7F)
-            break;
-        text.pop_back();
-    }
-    return text;
-}
-
-std::string ExpandFileName(const std::string& name)
-{
-    std::error_code ignored;
-    return std::filesystem::absolute(name, ignored).lexically_normal().string();
-}
-
-std::string NormalizeLineBreaks(std::string_view bytes)
-{
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i, length += 2;
-        else
-            length += (bytes[i] == '\r' || bytes[i] == '\n') ? 2 : 1;
-    }
-    std::string result(length, '\0');
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            result[out++] = '\r';
-            result[out++] = '\n';
-        } else {
-            result[out++] = bytes[i];
-        }
-    }
-    return result;
-}
-
 void SaveTextFile(const TMemo& memo, const std::string& fileName)
 {
-    FileHandle file(::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.get() < 0)
-        throw EFCreateError(QuotedFailure("Cannot create file", fileName, errno));
-    const std::string text = memo.GetText();
-    if (text.empty())
-        return;
-    if (::write(file.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        throw EWriteError("Stream write error");
+    ReplaceFileContents(fileName, memo.GetText());
 }
 
 void LoadTextFile(TMemo& memo, const std::string& fileName)
 {
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        throw EFOpenError(QuotedFailure("Cannot open file", fileName, errno));
-    const off_t size = ::lseek(file.get(), 0, SEEK_END);
-    ::lseek(file.get(), 0, SEEK_SET);
-    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    buffer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    const std::string text = NormalizeLineBreaks(buffer);
-    const std::string_view shown(text.c_str());
-    if (shown == memo.GetText())
+    ReadableFile file(fileName);
+    RepaintingOff repainting(memo);
+    const std::string text = ReadText(file, memo.Capacity());
+    const std::string_view shown(text.c_str(), std::strlen(text.c_str()));
+    if (shown.size() == memo.GetTextLen() && shown == memo.GetText())
         return;
-    memo.BeginUpdate();
-    const bool taken = memo.SetTextBuf(text.c_str());
-    memo.EndUpdate();
-    if (!taken)
+    if (!memo.SetTextBuf(text.c_str()))
         throw EInvalidOperation("Text exceeds memo capacity");
 }

@@ -8,25 +8,21 @@
 
 class TMemo;
 
-// Writes the whole text of `memo` to `fileName`, creating or replacing it.
-// EFCreateError when the file cannot be created, EWriteError when the write
-// fails.
+// Writes the whole text of `memo` to `fileName`, creating or replacing it;
+// the old content survives a failed write. EFCreateError when the file
+// cannot be created or replaced, EWriteError when writing fails.
 void SaveTextFile(const TMemo& memo, const std::string& fileName);
 
 // Replaces the whole text of `memo` with the file's text, every line break
-// made CR LF and the text cut at its first NUL. Leaves the memo untouched
-// when the text would not change. EFOpenError when the file cannot be
-// opened; EInvalidOperation when the memo cannot hold the text.
+// made CR LF and the text cut at its first NUL; leaves the memo untouched
+// (caret, selection, scroll, undo) when the text would not change.
+// EFOpenError when the file cannot be opened, EReadError when it delivers
+// less than its size, EInvalidOperation when the memo cannot hold the text;
+// the memo keeps its text on every failure.
 void LoadTextFile(TMemo& memo, const std::string& fileName);
 
 // The bytes with every line break (CR LF, a lone CR, a lone LF) written as
-// CR LF; every other byte unchanged.
-std::string NormalizeLineBreaks(std::string_view bytes);
-
-// The system's description of an error number, without trailing blanks,
-// control characters and full stops.
-std::string SystemErrorText(int error);
-
-// The name made absolute against the working folder and cleaned of "." and
-// "..", symbolic links left as they are.
-std::string ExpandFileName(const std::string& name);
+// CR LF; every other byte unchanged. `isLeadByte` names the lead bytes of a
+// double-byte code page: a lead byte and the byte after it are one character,
+// so a CR or LF right behind a lead byte is no line break.
+std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char) = nullptr);

@@ -1,5 +1,6 @@
 #include "ui/color_dialog.h"
 
+#include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
 #include <QApplication>
@@ -12,12 +13,13 @@ TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner)
 
 bool TColorDialog::Execute()
 {
+    const ModalScope modal;
     const QColor unset = Qt::white;
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, CustomColors[static_cast<std::size_t>(i)] == -1
                                             ? unset
                                             : ToQColor(CustomColors[static_cast<std::size_t>(i)]));
-    QColorDialog dialog(ToQColor(ColorToRGB(Color)), QApplication::activeWindow());
+    QColorDialog dialog(ToQColor(ColorToRGB(Color)), modal.Owner());
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
 #include <QApplication>
@@ -30,7 +31,8 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner)
 
 bool TOpenDialog::Execute()
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const ModalScope modal;
+    QFileDialog dialog(modal.Owner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);

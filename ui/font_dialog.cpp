@@ -1,5 +1,6 @@
 #include "ui/font_dialog.h"
 
+#include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
 #include <QApplication>
@@ -12,7 +13,8 @@ TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner)
 
 bool TFontDialog::Execute()
 {
-    QFontDialog dialog(ToQFont(Font), QApplication::activeWindow());
+    const ModalScope modal;
+    QFontDialog dialog(ToQFont(Font), modal.Owner());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;

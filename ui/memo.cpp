@@ -1,11 +1,13 @@
 #include "ui/memo.h"
 
+#include "vcl/code_page.h"
 #include "vcl/qt_bridge.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -18,19 +20,17 @@ QPlainTextEdit* Edit(const TMemo* memo)
     return static_cast<QPlainTextEdit*>(memo->Handle());
 }
 
-// The widget holds a paragraph separator where the text holds CR LF.
-QString ToWidgetText(const std::string& bytes)
+QString ToWidgetText(std::string_view bytes)
 {
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    text.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    const CodePage& codePage = SystemCodePage();
+    QString text(static_cast<qsizetype>(codePage.DecodedLength(bytes, LineBreaks::Paragraphs)), Qt::Uninitialized);
+    codePage.Decode(bytes, reinterpret_cast<char16_t*>(text.data()), LineBreaks::Paragraphs);
     return text;
 }
 
-std::string FromWidgetText(QString text)
+std::u16string_view View(const QString& text)
 {
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text.toStdString();
+    return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())};
 }
 
 Qt::Alignment ToQtAlignment(TAlignment alignment)
@@ -42,33 +42,63 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
     }
 }
 
+// The text area's colours are worked out again whenever the palette it
+// inherits changes (the desktop's colours changed).
+class PaletteWatcher : public QObject {
+public:
+    PaletteWatcher(QWidget* widget, std::function<void()> apply) : QObject(widget), apply_(std::move(apply))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            apply_();
+        return false;
+    }
+
+private:
+    std::function<void()> apply_;
+};
+
 } // namespace
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit)
 {
     QPlainTextEdit* edit = Edit(this);
-    edit->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    edit->setLineWidth(2);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setTabChangesFocus(true);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setFocusPolicy(Qt::StrongFocus);
+    new PaletteWatcher(edit, [this] { ApplyPalette(); });
     SetColor(clWindow);
 }
 
 std::size_t TMemo::GetTextLen() const
 {
-    return GetText().size();
+    const QString raw = Edit(this)->document()->toRawText();
+    return SystemCodePage().EncodedLength(View(raw), LineBreaks::Paragraphs);
 }
 
 std::string TMemo::GetText() const
 {
-    return FromWidgetText(Edit(this)->document()->toRawText());
+    const QString raw = Edit(this)->document()->toRawText();
+    return SystemCodePage().Encode(View(raw), LineBreaks::Paragraphs);
 }
 
 bool TMemo::SetTextBuf(const char* text)
 {
-    Edit(this)->setPlainText(ToWidgetText(std::string(text, std::strlen(text))));
+    const std::size_t length = std::strlen(text);
+    if (length > capacity_)
+        return false;
+    Edit(this)->setPlainText(ToWidgetText(std::string_view(text, length)));
+    ResetView();
     return true;
 }
 
@@ -80,13 +110,13 @@ void TMemo::ClearText()
 void TMemo::BeginUpdate()
 {
     if (updateCount_++ == 0)
-        Edit(this)->setUpdatesEnabled(false);
+        Edit(this)->viewport()->setUpdatesEnabled(false);
 }
 
 void TMemo::EndUpdate()
 {
     if (updateCount_ > 0 && --updateCount_ == 0) {
-        Edit(this)->setUpdatesEnabled(true);
+        Edit(this)->viewport()->setUpdatesEnabled(true);
         Edit(this)->viewport()->update();
     }
 }
@@ -99,18 +129,25 @@ void TMemo::SetLines(const std::vector<std::string>& lines)
     SetTextBuf(text.c_str());
 }
 
+void TMemo::ResetView()
+{
+    QPlainTextEdit* edit = Edit(this);
+    QTextCursor start(edit->document());
+    edit->setTextCursor(start);
+    edit->verticalScrollBar()->setValue(0);
+    edit->document()->clearUndoRedoStacks();
+}
+
 void TMemo::SetAlignment(TAlignment value)
 {
     if (value == alignment_)
         return;
     alignment_ = value;
-    QPlainTextEdit* edit = Edit(this);
-    QTextOption option = edit->document()->defaultTextOption();
+    QTextDocument* document = Edit(this)->document();
+    QTextOption option = document->defaultTextOption();
     option.setAlignment(ToQtAlignment(alignment_));
-    edit->document()->setDefaultTextOption(option);
-    // The text area is rebuilt by an alignment change: caret, selection,
-    // scroll position and undo history start afresh.
-    edit->setPlainText(edit->document()->toRawText());
+    document->setDefaultTextOption(option);
+    ResetView();
 }
 
 void TMemo::SetScrollBars(TScrollStyle value)
@@ -150,13 +187,30 @@ void TMemo::SetFocus()
 
 void TMemo::FontChanged()
 {
-    TWinControl::FontChanged();
+    Edit(this)->setFont(ToQFont(Font()));
+    ApplyPalette();
 }
 
 void TMemo::ColorChanged()
 {
-    QPlainTextEdit* edit = Edit(this);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, ToQColor(Color()));
-    edit->setPalette(palette);
+    ApplyPalette();
+}
+
+// Background and text in the memo's colours. The window colours are left to
+// the desktop's palette, so they follow it. While the field has no focus the
+// selection is drawn as plain text, so it is not seen.
+void TMemo::ApplyPalette()
+{
+    if (applyingPalette_)
+        return;
+    applyingPalette_ = true;
+    QPalette palette; // the application's, with no colour of its own
+    if (Color() != clWindow)
+        palette.setColor(QPalette::Base, ToQColor(Color()));
+    if (Font().Color != clWindowText)
+        palette.setColor(QPalette::Text, ToQColor(Font().Color));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    Edit(this)->setPalette(palette);
+    applyingPalette_ = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// TMemo: the multi-line text area. Its text is bytes with CR LF line breaks;
-// wrapping is display only. One alignment, font and background colour apply
-// to the whole text.
+// TMemo: the multi-line text area. Its text is bytes of the system code page
+// with CR LF line breaks; wrapping is display only. One alignment, font and
+// background colour apply to the whole text.
 
 #include "vcl/alignment.h"
 #include "vcl/control.h"
@@ -11,6 +11,10 @@
 #include <vector>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The most text, in bytes, that the text area takes in one piece. Larger
+// texts open too slowly and make typing lag (see the README's figures).
+constexpr std::size_t MemoCapacity = 64 * 1024 * 1024;
 
 class TMemo : public TWinControl {
 public:
@@ -22,8 +26,8 @@ public:
     // The whole text: CR LF wherever a line was broken, nothing at wrap points.
     std::string GetText() const;
     // Makes the bytes in front of the first NUL the whole text, in one step:
-    // caret at the start, first line at the top, undo history empty. False
-    // (and nothing changed) when the text is more than the area can hold.
+    // caret at the start, first line at the top, undo history empty. False,
+    // with the text as it was, when the text is larger than Capacity().
     bool SetTextBuf(const char* text);
     // Empties the text; the caret goes to the start and undo is emptied.
     void ClearText();
@@ -33,7 +37,13 @@ public:
     // The stored lines of the definition: each line followed by CR LF.
     void SetLines(const std::vector<std::string>& lines);
 
+    std::size_t Capacity() const { return capacity_; }
+    void SetCapacity(std::size_t bytes) { capacity_ = bytes; }
+
     TAlignment Alignment() const { return alignment_; }
+    // A new alignment applies to every displayed line; caret, selection,
+    // scroll position and undo history start afresh, as when the text area
+    // is made anew. Text, font, colour and focus stay.
     void SetAlignment(TAlignment value);
 
     TScrollStyle ScrollBars() const { return scrollBars_; }
@@ -51,9 +61,14 @@ protected:
     void ColorChanged() override;
 
 private:
+    void ApplyPalette();
+    void ResetView();
+
     TAlignment alignment_ = taLeftJustify;
     TScrollStyle scrollBars_ = ssNone;
     bool wantTabs_ = false;
     bool wordWrap_ = true;
     int updateCount_ = 0;
+    bool applyingPalette_ = false;
+    std::size_t capacity_ = MemoCapacity;
 };

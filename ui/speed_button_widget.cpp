@@ -7,9 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-constexpr int PictureOffset = 3;
-}
 
 SpeedButtonWidget::SpeedButtonWidget(TObject*)
 {
@@ -63,18 +60,21 @@ void SpeedButtonWidget::paintEvent(QPaintEvent*)
         painter.drawLine(0, bottom, right, bottom);
         painter.drawLine(right, 0, right, bottom);
     };
+    // The picture is centred in the area inside the one-pixel edge: at
+    // (3, 3) in a 22 x 22 button.
+    const QPoint at((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
     if (!isEnabled()) {
-        painter.drawImage(PictureOffset, PictureOffset, DisabledImage());
+        painter.drawImage(at, DisabledImage());
         return;
     }
     if (Pressed()) {
         edge(clBtnShadow, clBtnHighlight);
-        painter.drawImage(PictureOffset + 1, PictureOffset + 1, picture_);
+        painter.drawImage(at + QPoint(1, 1), picture_);
         return;
     }
     if (hovered_)
         edge(clBtnHighlight, clBtnShadow);
-    painter.drawImage(PictureOffset, PictureOffset, picture_);
+    painter.drawImage(at, picture_);
 }
 
 void SpeedButtonWidget::Press()

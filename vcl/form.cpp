@@ -6,11 +6,16 @@
 #include "vcl/qt_bridge.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -27,6 +32,21 @@ public:
     }
 
 protected:
+    // The stored size is the outer size, frame included; once the window
+    // manager has framed the window, the inner size is made to fit it.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMainWindow::event(event);
+        const QEvent::Type type = event->type();
+        if (!framed_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+            windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()) {
+            framed_ = true;
+            if (windowState() == Qt::WindowNoState)
+                form_->PlaceWindow();
+        }
+        return handled;
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         // No close query is asked: there is no handler that could refuse.
@@ -37,6 +57,7 @@ protected:
 
 private:
     TForm* form_;
+    bool framed_ = false;
 };
 
 } // namespace
@@ -82,8 +103,16 @@ void TForm::SetMenu(TMenu* menu)
 
 void TForm::ApplyBounds()
 {
+    PlaceWindow();
+}
+
+void TForm::PlaceWindow()
+{
+    const QWindow* handle = Window()->windowHandle();
+    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
     Window()->move(Left(), Top());
-    Window()->resize(Width(), Height());
+    Window()->resize(std::max(Width() - frame.left() - frame.right(), 1),
+                     std::max(Height() - frame.top() - frame.bottom(), 1));
 }
 
 void TForm::ColorChanged()
@@ -94,6 +123,59 @@ void TForm::ColorChanged()
     client->setPalette(palette);
     client->setAutoFillBackground(true);
     TWinControl::ColorChanged();
+}
+
+namespace {
+
+int ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+}
+
+int ScaledValue(int value, int numerator, int denominator)
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+// Every control inside `container` (and inside those) scaled by
+// numerator / denominator: edges directly, sizes as the difference of the
+// scaled edges.
+void ScaleControls(TWinControl& container, int numerator, int denominator)
+{
+    for (int i = 0; i < container.ControlCount(); ++i) {
+        TControl* control = container.Controls(i);
+        const int left = ScaledValue(control->Left(), numerator, denominator);
+        const int top = ScaledValue(control->Top(), numerator, denominator);
+        const int right = ScaledValue(control->Left() + control->Width(), numerator, denominator);
+        const int bottom = ScaledValue(control->Top() + control->Height(), numerator, denominator);
+        control->SetBounds(left, top, right - left, bottom - top);
+        if (auto* inner = dynamic_cast<TWinControl*>(control))
+            ScaleControls(*inner, numerator, denominator);
+    }
+}
+
+} // namespace
+
+void TForm::Loaded()
+{
+    TWinControl::Loaded();
+    if (Scaled)
+        ScaleForScreenDensity(ScreenPixelsPerInch());
+}
+
+void TForm::ScaleForScreenDensity(int pixelsPerInch)
+{
+    if (pixelsPerInch == PixelsPerInch || PixelsPerInch <= 0 || TextHeight <= 0)
+        return;
+    TFont font = Font();
+    font.Height = ScaledValue(font.Height, pixelsPerInch, PixelsPerInch);
+    SetFont(font);
+    const int measured = QFontMetrics(ToQFont(font)).height();
+    if (measured != TextHeight)
+        ScaleControls(*this, measured, TextHeight);
+    PixelsPerInch = pixelsPerInch;
+    AlignControls();
 }
 
 void TForm::ReadDefinitionAndCreate()

@@ -57,6 +57,18 @@ public:
 
     QMainWindow* Window() const;
 
+    // Scales the window's font and its controls from the stored density
+    // (PixelsPerInch) to a screen of `pixelsPerInch`: the font height in
+    // proportion, then, when the font's "0" is no longer TextHeight pixels
+    // high, every control's place and size by the ratio of the heights. The
+    // window's own place and size, and the pictures, stay.
+    void ScaleForScreenDensity(int pixelsPerInch);
+    // Puts the window's outer top-left corner at Left, Top and makes its
+    // outer size Width x Height, with the window manager's frame as it is
+    // known now.
+    void PlaceWindow();
+    void Loaded() override;
+
     // The first control in keyboard order (lowest TabOrder, depth first)
     // that can take the focus, or null.
     TControl* FirstFocusableControl() const;

@@ -16,6 +16,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,8 @@ TEST_F(MainWindowTest, StartsWithTheDefinitionsStateAndLeftButtonDisabled)
 {
     EXPECT_EQ(Form1->Caption(), "NewDocument");
     EXPECT_EQ(Form1->Memo1->GetText(), "\r\n");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(Form1->Memo1->Handle())->textCursor().position(), 0);
+    EXPECT_TRUE(Form1->Memo1->HasFocus());
     EXPECT_EQ(CurrentToolbar(), (ToolbarState{taLeftJustify, false, true, true}));
     EXPECT_EQ(Form1->Memo1->Color(), clWindow);
     EXPECT_EQ(Form1->Memo1->Font(), TFont{});
@@ -188,6 +191,8 @@ TEST_F(MainWindowTest, BackgroundColourTakesTheConfirmedColourOnly)
     EXPECT_EQ(Form1->Memo1->Color(), 0x563412);
     EXPECT_EQ(Form1->ColorDialog1->Color, 0x563412);
     EXPECT_EQ(Form1->Memo1->Font(), TFont{});
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->Memo1->HasFocus()) << "the focus comes back to the text area";
 }
 
 TEST_F(MainWindowTest, FontTakesTheConfirmedFontAndStopsFollowingTheWindow)

@@ -1,0 +1,108 @@
+// Line-break normalisation: the table of break forms, and properties on
+// random bytes checked against a plain byte-by-byte model.
+
+#include "editor/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+// The rule, one byte at a time: CR LF, a lone CR and a lone LF each become
+// CR LF; a lead byte takes the byte after it along.
+std::string Model(const std::string& in, bool (*isLeadByte)(unsigned char))
+{
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(in[i]);
+        if (isLeadByte != nullptr && isLeadByte(byte) && i + 1 < in.size()) {
+            out += in.substr(i++, 2);
+        } else if (byte == '\r' || byte == '\n') {
+            if (byte == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+bool FakeLeadByte(unsigned char byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+} // namespace
+
+TEST(NormalizeLineBreaks, TurnsEveryBreakIntoCrLf)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"\n\r\n", "\r\n\r\n"},
+        {"\r\r\n", "\r\n\r\n"},
+        {"\r\r", "\r\n\r\n"},
+        {"\n\n", "\r\n\r\n"},
+        {"\r\n\n", "\r\n\r\n"},
+        {"one\r\ntwo\nthree\rfour", "one\r\ntwo\r\nthree\r\nfour"},
+        {"last line\r", "last line\r\n"},
+        {"no final break", "no final break"},
+        {"A\0B\n"s, "A\0B\r\n"s},
+        {"\0\r\0"s, "\0\r\n\0"s},
+        {"tab\there\x7f\xff", "tab\there\x7f\xff"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+TEST(NormalizeLineBreaks, KeepsTheByteBehindALeadByteOfADoubleByteCodePage)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"\x81\n", "\x81\n"},
+        {"\x81\r\n", "\x81\r\r\n"},
+        {"\x81\x81\n", "\x81\x81\r\n"},
+        {"a\r\x81\r", "a\r\n\x81\r"},
+        {"\x81", "\x81"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeLineBreaks(c.in, FakeLeadByte), c.out) << testing::PrintToString(c.in);
+}
+
+TEST(NormalizeLineBreaks, AgreesWithTheByteModelAndIsStable)
+{
+    std::mt19937 random(20261216);
+    const char alphabet[] = {'\r', '\n', 'a', '\0', '\x81', '\x0b'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string in(random() % 64, ' ');
+        for (char& byte : in)
+            byte = alphabet[random() % sizeof alphabet];
+        for (auto* lead : {static_cast<bool (*)(unsigned char)>(nullptr), &FakeLeadByte}) {
+            const std::string once = NormalizeLineBreaks(in, lead);
+            ASSERT_EQ(once, Model(in, lead)) << testing::PrintToString(in);
+            ASSERT_EQ(NormalizeLineBreaks(once, lead), once) << testing::PrintToString(in);
+        }
+    }
+}
+
+TEST(NormalizeLineBreaks, HandlesLongRunsOfOneKindOfBreak)
+{
+    const std::string lfs(200000, '\n');
+    std::string expected;
+    for (std::size_t i = 0; i < lfs.size(); ++i)
+        expected += "\r\n";
+    EXPECT_EQ(NormalizeLineBreaks(lfs), expected);
+    EXPECT_EQ(NormalizeLineBreaks(std::string(200000, '\r')), expected);
+}

@@ -1,0 +1,188 @@
+// The text area as a user sees it: alignment of every displayed line,
+// keys, colours, the hidden selection, and what an alignment change resets.
+
+#include "ui/memo.h"
+#include "vcl/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+
+#include <vector>
+
+namespace {
+
+class MemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(320, 240);
+        memo.Handle()->setParent(&window);
+        memo.Handle()->setGeometry(0, 0, 320, 240);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        memo.SetScrollBars(ssVertical);
+        memo.SetFocus();
+    }
+
+    QPlainTextEdit& Edit() { return *static_cast<QPlainTextEdit*>(memo.Handle()); }
+
+    QWidget window;
+    TMemo memo{nullptr};
+};
+
+struct Span {
+    int left, right; // leftmost and rightmost dark pixel of one displayed line
+};
+
+// The horizontal extent of each displayed line of dark text in the view.
+std::vector<Span> DisplayedLines(QPlainTextEdit& edit)
+{
+    const QImage image = edit.viewport()->grab().toImage();
+    std::vector<Span> lines;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        Span row{image.width(), -1};
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                row = {std::min(row.left, x), std::max(row.right, x)};
+        if (row.right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.push_back(row);
+        lines.back() = {std::min(lines.back().left, row.left), std::max(lines.back().right, row.right)};
+        inLine = true;
+    }
+    return lines;
+}
+
+const char* const WrappingText = "a line of words long enough to wrap into several pieces in a narrow "
+                                 "field\r\nshort\r\n";
+
+} // namespace
+
+TEST_F(MemoTest, EveryDisplayedLineIsAlignedWrappedPiecesIncluded)
+{
+    memo.SetTextBuf(WrappingText);
+    const int width = Edit().viewport()->width();
+    const int margin = static_cast<int>(Edit().document()->documentMargin());
+    for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+        memo.SetAlignment(alignment);
+        QApplication::processEvents();
+        const std::vector<Span> lines = DisplayedLines(Edit());
+        ASSERT_GE(lines.size(), 3u) << "the long line wraps";
+        for (const Span& line : lines) {
+            const int leftGap = line.left - margin;
+            const int rightGap = width - margin - 1 - line.right;
+            if (alignment == taLeftJustify) {
+                EXPECT_LE(leftGap, 2);
+            } else if (alignment == taRightJustify) {
+                EXPECT_LE(rightGap, 3);
+            } else {
+                EXPECT_NEAR(leftGap, rightGap, 4);
+            }
+        }
+        if (alignment == taCenter) {
+            EXPECT_GT(lines.back().left - margin, width / 4) << "the short line stands in the middle";
+        }
+    }
+}
+
+TEST_F(MemoTest, AnAlignmentChangeResetsCaretScrollAndUndoButKeepsTextAndFocus)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    memo.SetTextBuf(text.c_str());
+    QTest::keyClicks(&Edit(), "typed");
+    QTextCursor cursor = Edit().textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
+    Edit().setTextCursor(cursor);
+    ASSERT_GT(Edit().verticalScrollBar()->value(), 0);
+    const std::string before = memo.GetText();
+
+    memo.SetAlignment(taCenter);
+    EXPECT_EQ(memo.GetText(), before);
+    EXPECT_EQ(Edit().textCursor().position(), 0);
+    EXPECT_FALSE(Edit().textCursor().hasSelection());
+    EXPECT_EQ(Edit().verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(Edit().document()->isUndoAvailable());
+    EXPECT_TRUE(memo.HasFocus());
+}
+
+TEST_F(MemoTest, TabAndEnterGoIntoTheText)
+{
+    memo.ClearText();
+    QTest::keyClicks(&Edit(), "a");
+    QTest::keyClick(&Edit(), Qt::Key_Tab);
+    QTest::keyClicks(&Edit(), "b");
+    QTest::keyClick(&Edit(), Qt::Key_Return);
+    QTest::keyClick(&Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&Edit(), "c");
+    EXPECT_EQ(memo.GetText(), "a\tb\r\n\r\nc");
+    EXPECT_TRUE(memo.HasFocus());
+}
+
+TEST_F(MemoTest, ClearTextLeavesNothingToUndo)
+{
+    memo.SetTextBuf("text");
+    QTest::keyClicks(&Edit(), "more");
+    memo.ClearText();
+    EXPECT_EQ(memo.GetText(), "");
+    EXPECT_EQ(memo.GetTextLen(), 0u);
+    EXPECT_FALSE(Edit().document()->isUndoAvailable());
+}
+
+TEST_F(MemoTest, BackgroundAndTextColoursShowAndSystemColoursFollowTheDesktop)
+{
+    memo.SetTextBuf("");
+    const QPoint inside(Edit().viewport()->width() / 2, Edit().viewport()->height() / 2);
+    auto shown = [&] { return QColor(Edit().viewport()->grab().toImage().pixel(inside)); };
+    EXPECT_EQ(shown(), QApplication::palette().color(QPalette::Base));
+
+    const QPalette original = QApplication::palette();
+    QPalette desktop = original;
+    desktop.setColor(QPalette::Base, QColor(0xFA, 0xF0, 0xE6));
+    QApplication::setPalette(desktop);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), QColor(0xFA, 0xF0, 0xE6)) << "clWindow follows the desktop's window colour";
+    QApplication::setPalette(original);
+
+    memo.SetColor(0x563412);
+    EXPECT_EQ(shown(), QColor(0x12, 0x34, 0x56));
+}
+
+TEST_F(MemoTest, TheSelectionIsHiddenWhileTheFieldHasNoFocus)
+{
+    memo.SetTextBuf("select me\r\n");
+    auto view = [&] { return Edit().viewport()->grab().toImage(); };
+    auto select = [&](bool on) {
+        QTextCursor cursor = Edit().textCursor();
+        cursor.setPosition(0);
+        if (on)
+            cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        Edit().setTextCursor(cursor);
+        Edit().setCursorWidth(0); // the caret blinks; leave it out of the comparison
+        QApplication::processEvents();
+    };
+    select(false);
+    const QImage plain = view();
+    select(true);
+    EXPECT_NE(view(), plain) << "with the focus, the selection shows";
+
+    QWidget other(&window);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(memo.HasFocus());
+    EXPECT_EQ(view(), plain) << "without the focus, nothing of the selection is seen";
+}

@@ -1,0 +1,77 @@
+#include "vcl/file_access.h"
+
+#include "vcl/exceptions.h"
+#include "vcl/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string SystemErrorText(int error)
+{
+    std::string text = std::strerror(error);
+    while (!text.empty()) {
+        const unsigned char last = static_cast<unsigned char>(text.back());
+        if (last != ' ' && last != '.' && last >= 0x20 && last != 0x7F)
+            break;
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string ExpandFileName(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::absolute(name, ignored).lexically_normal().string();
+}
+
+std::string FileFailure(const char* what, const std::string& name, const std::string& description)
+{
+    return std::string(what) + " \"" + ExpandFileName(name) + "\". " + description;
+}
+
+ReadableFile::ReadableFile(const std::string& name)
+{
+    auto fail = [&](const std::string& description) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw EFOpenError(FileFailure("Cannot open file", name, description));
+    };
+    // Checked before opening, so that a FIFO or a device is never opened.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0)
+        fail(SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        fail(S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : NotRegularFileText);
+    fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+        fail(SystemErrorText(errno));
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+        fail(NotRegularFileText);
+    if (::flock(fd_, LOCK_SH | LOCK_NB) != 0)
+        fail(SystemErrorText(errno));
+    size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+ReadableFile::~ReadableFile()
+{
+    ::close(fd_);
+}
+
+void ReadableFile::ReadFromStart(char* buffer, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw EReadError("Stream read error");
+        done += static_cast<std::size_t>(got);
+    }
+}

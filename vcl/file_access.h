@@ -1,0 +1,51 @@
+#pragma once
+// File access for the text files. Another window of this program is kept out
+// with advisory locks: a file being saved is locked exclusively, a file being
+// read is locked shared. Every failure is the component layer's error with
+// the message the user sees, naming the file by its full path.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The system's description of an error number, without trailing blanks,
+// control characters and full stops.
+std::string SystemErrorText(int error);
+
+// The name made absolute against the working folder and cleaned of "." and
+// "..", symbolic links left as they are.
+std::string ExpandFileName(const std::string& name);
+
+// An existing regular file opened for reading, shared with other readers.
+// EFOpenError when it cannot be opened, is no regular file (a FIFO, socket
+// or device is never opened for reading, so nothing waits on it) or is being
+// written by another window of this program.
+class ReadableFile {
+public:
+    explicit ReadableFile(const std::string& name);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    // The file's size in bytes when it was opened.
+    std::uint64_t Size() const { return size_; }
+    // Reads exactly `count` bytes from the start; EReadError when the file
+    // delivers fewer (it shrank, or the device failed).
+    void ReadFromStart(char* buffer, std::size_t count);
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// Makes `bytes` the whole content of the file `name`, creating it if needed.
+// The old content survives every failure detected before it is overwritten:
+// the new content is written to a temporary file beside it, flushed, and
+// renamed over it; where a rename would lose something (other hard links, an
+// owner that cannot be kept, a folder without write access) the file is
+// written in place, after its full new size has been reserved on disk.
+// Permission bits and, where allowed, owner and group are kept; a symbolic
+// link stays and its target is written. EFCreateError when the file cannot
+// be created or replaced (no folder, no right, read-only, a folder, locked
+// by another window); EWriteError when writing fails (disk full, I/O error).
+void ReplaceFileContents(const std::string& name, std::string_view bytes);
