@@ -3,6 +3,7 @@ size is the window's own): its place and size, its icon, its class name,
 and typing into the text area that has the focus from the start."""
 
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -24,6 +25,9 @@ class Window(unittest.TestCase):
         self.session.close()
 
     def test_opens_at_its_stored_place_and_size(self):
+        # Kept beside the test results, for a person to look at.
+        subprocess.run(["import", "-window", str(self.window), os.path.abspath("e2e-window.png")],
+                       env=self.session.env, check=True)
         geometry = dict(line.split("=") for line in
                         self.session.xdotool("getwindowgeometry", "--shell", str(self.window)).split())
         self.assertEqual((int(geometry["X"]), int(geometry["Y"])), (197, 173))

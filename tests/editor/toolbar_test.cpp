@@ -9,6 +9,10 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -48,11 +52,17 @@ TEST_F(MainWindowTest, TheCurrentAlignmentsButtonIsEngravedTheOthersBlack)
     EXPECT_EQ(FirstLineOf(toolbar, Form1->BtnCenter, 5).line, black);
     EXPECT_EQ(FirstLineOf(toolbar, Form1->BtnRight, 5).line, black);
 
-    Form1->BtnCenterClick(nullptr);
+    // Click Align centre with the mouse; the pointer stays on the button.
+    QWidget* center = Form1->BtnCenter->Handle();
+    QTest::mouseMove(center, QPoint(11, 11));
+    QTest::mouseClick(center, Qt::LeftButton, {}, QPoint(11, 11));
+    ASSERT_EQ(Form1->Memo1->Alignment(), taCenter);
     toolbar = Form1->Panel1->Handle()->grab().toImage();
     EXPECT_EQ(FirstLineOf(toolbar, Form1->BtnCenter, 5).line, Shown(clBtnShadow));
+    EXPECT_EQ(FirstLineOf(toolbar, Form1->BtnCenter, 5).belowRight, Shown(clBtnHighlight));
     EXPECT_EQ(FirstLineOf(toolbar, Form1->BtnLeft, 5).line, black);
-    EXPECT_EQ(Pixel(toolbar, Form1->BtnCenter->Left(), 1), Shown(clBtnFace)) << "a disabled button has no edge";
+    EXPECT_EQ(Pixel(toolbar, Form1->BtnCenter->Left(), 1), Shown(clBtnFace))
+        << "no edge, although the pointer rests on the button";
 }
 
 TEST_F(MainWindowTest, TheToolbarHasARaisedBevelAndNoCaption)
@@ -72,19 +82,28 @@ TEST_F(MainWindowTest, TheToolbarHasARaisedBevelAndNoCaption)
 
 TEST_F(MainWindowTest, ADenserScreenScalesTheFontAndTheControlsButNotTheWindow)
 {
-    TFont expectedFont = Form1->Font();
-    expectedFont.Height = -14;
-    const int measured = QFontMetrics(ToQFont(expectedFont)).height();
-    auto scaled = [&](int value) { return static_cast<int>(std::lround(value * static_cast<double>(measured) / 13)); };
+    const struct {
+        int pixelsPerInch, fontHeight;
+    } densities[] = {{96, -11}, {120, -14}, {144, -17}};
+    for (const auto& density : densities) {
+        SCOPED_TRACE(density.pixelsPerInch);
+        TearDown();
+        SetUp();
+        TFont expectedFont = Form1->Font();
+        expectedFont.Height = density.fontHeight;
+        // At the stored density nothing is measured or scaled.
+        const int measured = density.pixelsPerInch == 96 ? 13 : QFontMetrics(ToQFont(expectedFont)).height();
+        auto scaled = [&](int value) { return static_cast<int>(std::lround(value * static_cast<double>(measured) / 13)); };
 
-    Form1->ScaleForScreenDensity(120);
-    EXPECT_EQ(Form1->Font().Height, -14);
-    EXPECT_EQ(Form1->Memo1->Font().Height, -14) << "the text area follows the window's font";
-    EXPECT_EQ(Form1->Panel1->Height(), scaled(23));
-    EXPECT_EQ(Form1->BtnOpen->Left(), scaled(24));
-    EXPECT_EQ(Form1->BtnOpen->Width(), scaled(24 + 22) - scaled(24));
-    EXPECT_EQ(Form1->BtnFont->Left(), scaled(200));
-    EXPECT_EQ(Form1->Memo1->Top(), scaled(23));
-    EXPECT_EQ((std::array{Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()}),
-              (std::array{197, 173, 696, 480}));
+        Form1->ScaleForScreenDensity(density.pixelsPerInch);
+        EXPECT_EQ(Form1->Font().Height, density.fontHeight);
+        EXPECT_EQ(Form1->Memo1->Font().Height, density.fontHeight) << "the text area follows the window's font";
+        EXPECT_EQ(Form1->Panel1->Height(), scaled(23));
+        EXPECT_EQ(Form1->BtnOpen->Left(), scaled(24));
+        EXPECT_EQ(Form1->BtnOpen->Width(), scaled(24 + 22) - scaled(24));
+        EXPECT_EQ(Form1->BtnFont->Left(), scaled(200));
+        EXPECT_EQ(Form1->Memo1->Top(), scaled(23));
+        EXPECT_EQ((std::array{Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()}),
+                  (std::array{197, 173, 696, 480}));
+    }
 }
