@@ -4,6 +4,7 @@
 #include "app/error_box.h"
 #include "app/termination_signals.h"
 #include "ui/picture.h"
+#include "ui/stored_settings.h"
 #include "vcl/application.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ ApplicationObject::ApplicationObject() : module_(ExecutablePath())
     qInstallMessageHandler(nullptr);
     // Only the close road ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
+    StoreNoSettings();
     const std::string title = ApplicationTitleFromPath(module_);
     QApplication::setApplicationName(QString::fromStdString(title));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral("mainicon")))));

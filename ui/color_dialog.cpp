@@ -1,5 +1,6 @@
 #include "ui/color_dialog.h"
 
+#include "ui/dialog_placement.h"
 #include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
@@ -21,6 +22,7 @@ bool TColorDialog::Execute()
                                             : ToQColor(CustomColors[static_cast<std::size_t>(i)]));
     QColorDialog dialog(ToQColor(ColorToRGB(Color)), modal.Owner());
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    PlaceDialog(dialog, modal.Owner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     Color = FromQColor(dialog.selectedColor());

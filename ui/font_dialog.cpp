@@ -1,11 +1,44 @@
 #include "ui/font_dialog.h"
 
+#include "ui/dialog_placement.h"
+#include "ui/font_dialog_window.h"
 #include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
-#include <QApplication>
-#include <QFontDialog>
-#include <QFontInfo>
+namespace {
+
+// A face as a font name: at most MaxFontNameLength bytes, cut between
+// characters so the name stays valid UTF-8.
+std::string FontName(const QString& face)
+{
+    std::string name = ToStdString(face);
+    if (name.size() <= MaxFontNameLength)
+        return name;
+    std::size_t end = MaxFontNameLength;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+// `font` as confirmed in `dialog`, field by field in this order; the pitch
+// is never the dialog's to change.
+TFont Confirmed(TFont font, const FontDialogWindow& dialog)
+{
+    // Another face brings its own scripts, so the one it shows counts as picked.
+    const bool scriptPicked = dialog.ScriptPicked() || dialog.FaceChanged();
+    font.Name = FontName(dialog.Face());
+    font.Height = -dialog.CharacterPixels();
+    if (scriptPicked && dialog.Script())
+        font.Charset = *dialog.Script();
+    font.Style = dialog.Styles();
+    // A colour that follows the desktop, such as the window text, stays
+    // until the user picks one from the list.
+    if (dialog.ColorPicked())
+        font.Color = dialog.PickedColor();
+    return font;
+}
+
+} // namespace
 
 TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -14,19 +47,10 @@ TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner)
 bool TFontDialog::Execute()
 {
     const ModalScope modal;
-    QFontDialog dialog(ToQFont(Font), modal.Owner());
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    FontDialogWindow dialog(Font, modal.Owner());
+    PlaceDialog(dialog, modal.Owner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QFont chosen = dialog.selectedFont();
-    TFont result = Font;
-    result.Name = ToStdString(chosen.family()).substr(0, MaxFontNameLength);
-    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontInfo(chosen).pixelSize();
-    result.Height = -pixels;
-    result.Style = static_cast<TFontStyles>((chosen.weight() > QFont::Normal ? fsBold : 0) |
-                                            (chosen.italic() ? fsItalic : 0) |
-                                            (chosen.underline() ? fsUnderline : 0) |
-                                            (chosen.strikeOut() ? fsStrikeOut : 0));
-    Font = result;
+    Font = Confirmed(Font, dialog);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
+#include <locale.h>
 
 using codepage_detail::kSingleByteTableCount;
 using codepage_detail::kSingleByteTables;
@@ -141,10 +142,16 @@ const CodePage& CodePageForLocale(const char* setlocaleResult, const char* codes
 
 const CodePage& SystemCodePage()
 {
+    // The environment's locale is read into a locale object of its own, so
+    // the process's locale (which Qt may have changed) is neither consulted
+    // nor touched.
     static const CodePage& chosen = [] () -> const CodePage& {
-        const char* locale = std::setlocale(LC_CTYPE, "");
-        const char* codeset = locale != nullptr ? nl_langinfo(CODESET) : nullptr;
-        return CodePageForLocale(locale, codeset, EnvironmentLocaleName());
+        const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+        if (environment == static_cast<locale_t>(nullptr))
+            return CodePageForLocale(nullptr, nullptr, EnvironmentLocaleName());
+        const CodePage& found = CodePageForLocale("", nl_langinfo_l(CODESET, environment), EnvironmentLocaleName());
+        freelocale(environment);
+        return found;
     }();
     return chosen;
 }

@@ -65,9 +65,10 @@ const CodePage& Utf8CodePage();
 const CodePage* FindCodePage(std::string_view codesetName);
 
 // The rule that picks the system code page, apart from the calls that feed it:
-// `setlocaleResult` is what setlocale(LC_CTYPE, "") returned, `codeset` what
-// nl_langinfo(CODESET) then said, `envLocaleName` the first non-empty of
-// LC_ALL, LC_CTYPE, LANG (any may be null).
+// `setlocaleResult` is non-null when the environment's locale is installed
+// (as setlocale(LC_CTYPE, "") would say), `codeset` what nl_langinfo(CODESET)
+// says for it, `envLocaleName` the first non-empty of LC_ALL, LC_CTYPE, LANG
+// (any may be null).
 // - The locale is installed: the code page of `codeset`.
 // - It is not: the code page the locale name spells after '.' up to '@'
 //   ("ru_RU.KOI8-R@x" -> KOI8-R).

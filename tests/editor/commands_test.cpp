@@ -1,19 +1,20 @@
 // The nine commands observed on the real main window: what each changes, in
 // order, and what it leaves as it was.
 
+#include "support/file_dialog_typing.h"
 #include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "support/modal.h"
 #include "ui/color_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/font_dialog_window.h"
 #include "ui/memo.h"
 #include "ui/menu_item.h"
 #include "ui/speed_button.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -26,10 +27,7 @@ namespace {
 // Types the name into the dialog's name box and confirms, as a user would.
 void ConfirmFile(QFileDialog& dialog, const std::string& path)
 {
-    auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameBox, nullptr);
-    nameBox->setText(QString::fromStdString(path));
-    QMetaObject::invokeMethod(&dialog, "accept");
+    TypeNameAndConfirm(dialog, path);
 }
 
 void Cancel(QDialog& dialog)
@@ -169,7 +167,7 @@ TEST_F(MainWindowTest, CancelledDialogsEndTheirCommandWithNoEffect)
     WithModal<QFileDialog>(Cancel, [] { Form1->BtnSaveClick(nullptr); });
     WithModal<QFileDialog>(Cancel, [] { Form1->BtnOpenClick(nullptr); });
     WithModal<QColorDialog>(Cancel, [] { Form1->BtnColorClick(nullptr); });
-    WithModal<QFontDialog>(Cancel, [] { Form1->BtnFontClick(nullptr); });
+    WithModal<FontDialogWindow>(Cancel, [] { Form1->BtnFontClick(nullptr); });
 
     EXPECT_FALSE(std::filesystem::exists(PathIn("NewDocument")));
     EXPECT_EQ(Form1->Caption(), "NewDocument");
@@ -197,11 +195,15 @@ TEST_F(MainWindowTest, BackgroundColourTakesTheConfirmedColourOnly)
 
 TEST_F(MainWindowTest, FontTakesTheConfirmedFontAndStopsFollowingTheWindow)
 {
-    WithModal<QFontDialog>(
-        [](QFontDialog& d) {
-            QFont font = d.currentFont();
-            font.setPixelSize(20);
-            d.setCurrentFont(font);
+    WithModal<FontDialogWindow>(
+        [](FontDialogWindow& d) {
+            // 15 points are 20 pixels on the 96 dpi test screen.
+            if (auto* size = d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))) {
+                size->selectAll();
+                QTest::keyClicks(size, QStringLiteral("15"));
+            } else {
+                ADD_FAILURE() << "the font dialog has no size box";
+            }
             d.accept();
         },
         [] { Form1->BtnFontClick(nullptr); });

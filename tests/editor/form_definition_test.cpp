@@ -11,7 +11,6 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 
 #include <string>
 
@@ -60,7 +59,7 @@ TEST_F(MainWindowTest, EachButtonAndItsMenuItemRunTheSameCommand)
         const char* dialog;
     } commands[] = {
         {Form1->BtnOpen, Form1->mOpen, "QFileDialog"},  {Form1->BtnSave, Form1->mSave, "QFileDialog"},
-        {Form1->BtnColor, Form1->mColor, "QColorDialog"}, {Form1->BtnFont, Form1->mFont, "QFontDialog"},
+        {Form1->BtnColor, Form1->mColor, "QColorDialog"}, {Form1->BtnFont, Form1->mFont, "FontDialogWindow"},
     };
     for (const auto& command : commands) {
         EXPECT_EQ(DialogShownBy(command.button->OnClick, command.button), command.dialog) << command.button->Name();

@@ -1,0 +1,180 @@
+// The open and save dialogs as a user meets them: what they propose, what
+// they return, where they appear, and the existence test of Open.
+
+#include "support/file_dialog_typing.h"
+#include "support/modal.h"
+#include "ui/dialog_placement.h"
+#include "ui/file_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        workingFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        for (TOpenDialog* dialog : {&open, static_cast<TOpenDialog*>(&save)}) {
+            dialog->DefaultExt = "*.myf";
+            dialog->InitialDir = "C:\\Documents and Settings\\All Users\\??????? ????";
+            dialog->Options = ofHideReadOnly | ofEnableSizing;
+        }
+        open.Filter = "Текстовые|*.txt|Свои|*.myf|Все|*.*";
+        save.Filter = "Текстовые|*.txt|Cвои|*.myf|Все|*.*";
+        save.FileName = "NewDocument";
+    }
+    void TearDown() override { QDir::setCurrent(workingFolder); }
+
+    std::string PathIn(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+
+    QTemporaryDir folder;
+    QString workingFolder;
+    TOpenDialog open{nullptr};
+    TSaveDialog save{nullptr};
+};
+
+QComboBox& TypeList(QFileDialog& dialog)
+{
+    return *dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+// Types a name, picks a row of the type list (1-based; 0 leaves it), confirms.
+std::function<void(QFileDialog&)> Confirm(const std::string& name, int row = 0)
+{
+    return [name, row](QFileDialog& dialog) {
+        if (row > 0)
+            TypeList(dialog).setCurrentIndex(row - 1);
+        TypeNameAndConfirm(dialog, name);
+    };
+}
+
+} // namespace
+
+TEST_F(FileDialogTest, TheFirstSaveProposesNewDocumentWithTheFirstRowInTheWorkingFolder)
+{
+    WithModal<QFileDialog>(
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(NameBox(dialog).text(), "NewDocument");
+            EXPECT_EQ(TypeList(dialog).currentIndex(), 0);
+            EXPECT_EQ(TypeList(dialog).count(), 3);
+            EXPECT_EQ(TypeList(dialog).itemText(1), "Cвои (*.myf)");
+            EXPECT_EQ(dialog.directory().absolutePath(), folder.path()) << "the stored folder does not exist here";
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            dialog.reject();
+        },
+        [&] { EXPECT_FALSE(save.Execute()); });
+    EXPECT_EQ(save.FileName, "NewDocument");
+    EXPECT_EQ(save.FilterIndex, 1);
+}
+
+TEST_F(FileDialogTest, AConfirmedDialogReturnsTheFullPathAndRowAndProposesThemNextTime)
+{
+    QDir(folder.path()).mkdir("sub");
+    WithModal<QFileDialog>(Confirm("sub/letter.txt", 3), [&] { EXPECT_TRUE(save.Execute()); });
+    EXPECT_EQ(save.FileName, PathIn("sub/letter.txt"));
+    EXPECT_EQ(save.FilterIndex, 3);
+    EXPECT_EQ(QDir::currentPath(), QString::fromStdString(PathIn("sub"))) << "the chosen folder is the working folder";
+
+    WithModal<QFileDialog>(
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(NameBox(dialog).text(), "letter.txt");
+            EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(PathIn("sub")));
+            EXPECT_EQ(TypeList(dialog).currentIndex(), 2);
+            dialog.reject();
+        },
+        [&] { save.Execute(); });
+    WithModal<QFileDialog>(
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(TypeList(dialog).currentIndex(), 0) << "each dialog keeps its own row";
+            EXPECT_EQ(NameBox(dialog).text(), "");
+            dialog.reject();
+        },
+        [&] { open.Execute(); });
+}
+
+TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheRowsExtension)
+{
+    const struct {
+        const char* typed;
+        int row;
+        const char* saved;
+    } cases[] = {
+        {"plain", 1, "plain.txt"},
+        {"own", 2, "own.myf"},
+        {"any", 3, "any.myf"},
+        {"with.ext", 1, "with.ext"},
+        {".hidden", 1, ".hidden.txt"},
+    };
+    for (const auto& c : cases) {
+        WithModal<QFileDialog>(Confirm(c.typed, c.row), [&] { save.Execute(); });
+        EXPECT_EQ(save.FileName, PathIn(c.saved)) << c.typed;
+    }
+}
+
+TEST_F(FileDialogTest, OpenReturnsNamesOfFilesThatDoNotExistAndKeepsExistingNamesAsTyped)
+{
+    std::ofstream(PathIn("Makefile")) << "all:";
+    WithModal<QFileDialog>(Confirm("Makefile"), [&] { EXPECT_TRUE(open.Execute()); });
+    EXPECT_EQ(open.FileName, PathIn("Makefile"));
+    WithModal<QFileDialog>(Confirm("missing.txt"), [&] { EXPECT_TRUE(open.Execute()); });
+    EXPECT_EQ(open.FileName, PathIn("missing.txt"));
+}
+
+TEST_F(FileDialogTest, AnExistingFileIsChosenForSavingWithoutAQuestion)
+{
+    std::ofstream(PathIn("exists.txt")) << "old";
+    WithModal<QFileDialog>(Confirm("exists.txt"), [&] { EXPECT_TRUE(save.Execute()); });
+    EXPECT_EQ(save.FileName, PathIn("exists.txt"));
+}
+
+TEST_F(FileDialogTest, TheDialogIsCentredAcrossAndOneThirdDownTheScreen)
+{
+    WithModal<QFileDialog>(
+        [&](QFileDialog& dialog) {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            const QPoint expected(screen.left() + (screen.width() - dialog.width()) / 2,
+                                  screen.top() + (screen.height() - dialog.height()) / 3);
+            EXPECT_EQ(dialog.pos(), expected);
+            dialog.reject();
+        },
+        [&] { open.Execute(); });
+    EXPECT_EQ(DialogPlace(QRect(100, 0, 1000, 600), QSize(401, 301)), QPoint(100 + 299, 99));
+    EXPECT_EQ(DialogPlace(QRect(0, 0, 300, 200), QSize(401, 301)), QPoint(-50, -33)) << "truncating toward zero";
+}
+
+TEST_F(FileDialogTest, IsExistingFileIsTrueForAnythingButAFolderOrNothing)
+{
+    std::ofstream(PathIn("file.txt")) << "x";
+    std::ofstream(PathIn("old.txt")) << "x";
+    const utimbuf epoch{0, 0};
+    ::utime(PathIn("old.txt").c_str(), &epoch);
+    ::symlink("file.txt", PathIn("link.txt").c_str());
+    ::symlink("nothing", PathIn("dangling.txt").c_str());
+    const struct {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {PathIn("file.txt"), true},  {PathIn("old.txt"), true},       {PathIn("link.txt"), true},
+        {PathIn("dangling.txt"), false}, {PathIn("missing.txt"), false}, {folder.path().toStdString(), false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsExistingFile(c.name), c.exists) << c.name;
+}
