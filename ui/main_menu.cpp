@@ -1,5 +1,7 @@
 #include "ui/main_menu.h"
 
+#include "ui/menu_letters.h"
+#include "ui/menu_style.h"
 #include "ui/virtual_keys.h"
 #include "vcl/qt_bridge.h"
 
@@ -28,8 +30,11 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != bar_->window())
             return false;
-        const TShortCut shortcut = ShortCutOf(*static_cast<QKeyEvent*>(event));
-        return shortcut != 0 && menu_->IsShortCut(shortcut);
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const TShortCut shortcut = ShortCutOf(key);
+        if (shortcut != 0 && menu_->IsShortCut(shortcut))
+            return true;
+        return HandleMenuBarLetter(*static_cast<QMenuBar*>(bar_), key);
     }
 
 private:
@@ -60,7 +65,13 @@ QMenuBar* TMainMenu::MenuBar()
         QMenu* menu = menuBar_->addMenu(ToQString(heading->Caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
         for (int j = 0; j < heading->Count(); ++j)
             heading->Items(j)->AddTo(menu);
+        WatchMenuLetters(*menu);
     }
+    // Made after the menus, so that it outlives them when the bar goes.
+    auto* style = new MenuStyle;
+    style->setParent(menuBar_);
+    for (QAction* heading : menuBar_->actions())
+        ApplyMenuStyle(*heading->menu(), style);
     auto* router = new KeyRouter(this, menuBar_);
     QObject::connect(menuBar_, &QObject::destroyed, router, [this] { menuBar_ = nullptr; });
     return menuBar_;
