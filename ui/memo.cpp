@@ -1,5 +1,6 @@
 #include "ui/memo.h"
 
+#include "ui/memo_widget.h"
 #include "vcl/code_page.h"
 #include "vcl/qt_bridge.h"
 
@@ -65,7 +66,7 @@ private:
 
 } // namespace
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit)
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new MemoWidget)
 {
     QPlainTextEdit* edit = Edit(this);
     edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -185,4 +187,26 @@ TEST_F(MemoTest, TheSelectionIsHiddenWhileTheFieldHasNoFocus)
     QApplication::processEvents();
     ASSERT_FALSE(memo.HasFocus());
     EXPECT_EQ(view(), plain) << "without the focus, nothing of the selection is seen";
+}
+
+TEST_F(MemoTest, TheClipboardCarriesPlainTextOnlyAndAnEmptyOneIsNoHarm)
+{
+    memo.SetTextBuf("first\r\nsecond");
+    Edit().selectAll();
+    Edit().copy();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList({"text/plain"}));
+    EXPECT_EQ(copied->text(), "first\nsecond");
+
+    QApplication::clipboard()->clear();
+    QTextCursor end = Edit().textCursor();
+    end.movePosition(QTextCursor::End);
+    Edit().setTextCursor(end);
+    Edit().paste();
+    EXPECT_EQ(memo.GetText(), "first\r\nsecond");
+
+    QApplication::clipboard()->setText(QStringLiteral(" and more\nlines"));
+    Edit().paste();
+    EXPECT_EQ(memo.GetText(), "first\r\nsecond and more\r\nlines");
 }
