@@ -5,7 +5,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps screenshot clean
+.PHONY: run test build deps screenshot package bench clean
 
 run: build
 	./$(BUILD)/app/listok
@@ -22,6 +22,16 @@ deps:
 
 screenshot: build
 	/usr/bin/python3 scripts/screenshot.py ./$(BUILD)/app/listok docs/listok.png
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Benchmarks, built with optimisation in a folder of their own.
+bench: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISTOK_BUILD_TESTS=OFF
+	cmake --build build-release -j $(JOBS) --target listok_bench_codepage listok_bench_text_file
+	./build-release/bench/listok_bench_codepage
+	./build-release/bench/listok_bench_text_file
 
 clean:
 	rm -rf $(BUILD)

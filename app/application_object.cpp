@@ -65,6 +65,8 @@ ApplicationObject::ApplicationObject() : module_(ExecutablePath())
     StoreNoSettings();
     const std::string title = ApplicationTitleFromPath(module_);
     QApplication::setApplicationName(QString::fromStdString(title));
+    // Ties the window to its desktop entry (the task bar's icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.listok.Listok"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral("mainicon")))));
     application_ = std::make_unique<TApplication>();
     application_->SetTitle(title);
