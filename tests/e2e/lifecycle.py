@@ -62,7 +62,7 @@ class Lifecycle(unittest.TestCase):
 
     def test_without_a_display_it_says_so_and_ends_with_code_1(self):
         env = dict(self.session.env)
-        env["DISPLAY"] = ":1"  # no server there
+        env["DISPLAY"] = ":65000"  # no server there
         env.pop("WAYLAND_DISPLAY", None)
         with tempfile.TemporaryDirectory() as folder:
             result = subprocess.run([PROGRAM], env=env, cwd=folder, stdout=subprocess.PIPE,

@@ -16,20 +16,19 @@ class XSession:
 
     def __init__(self, width=1280, height=1024):
         self.home = tempfile.mkdtemp(prefix="listok-e2e-")
-        self.server = None
-        for number in range(90, 190):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.server = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.display_name = f":{number}"
-            if self._wait_for_server():
-                break
+        # Xvfb picks a free display itself and says which (no race with
+        # other sessions started at the same time).
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
             self.server.kill()
-            self.server = None
-        if self.server is None:
             raise RuntimeError("no X server could be started")
+        self.display_name = f":{number}"
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": self.display_name,
@@ -40,19 +39,9 @@ class XSession:
             "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
             "QT_QPA_PLATFORM": "xcb",
         })
+        self.env.pop("WAYLAND_DISPLAY", None)
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         self.x = display.Display(self.display_name)
-
-    def _wait_for_server(self):
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            if self.server.poll() is not None:
-                return False
-            # The server listens once its socket exists.
-            if os.path.exists(f"/tmp/.X11-unix/X{self.display_name[1:]}"):
-                return True
-            time.sleep(0.05)
-        return False
 
     def start(self, program, *, cwd=None):
         return subprocess.Popen([program], env=self.env, cwd=cwd or self.home,
@@ -78,13 +67,25 @@ class XSession:
                                   stdout=subprocess.PIPE, text=True).stdout.split())
 
     def wait_for_new_window(self, known, timeout=20):
-        """Waits until a visible window that is not in `known` shows up."""
+        """Waits until a visible window that is not in `known` shows up and,
+        when it takes the keyboard, until it has it; returns its id."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if self.visible_windows() - known:
-                return
+            new = self.visible_windows() - known
+            if new:
+                break
             time.sleep(0.05)
-        raise AssertionError("no new window appeared")
+        else:
+            raise AssertionError("no new window appeared")
+        focus_deadline = time.time() + 5
+        while time.time() < focus_deadline:
+            focused = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True).stdout.strip()
+            if focused in new:
+                break
+            time.sleep(0.05)
+        time.sleep(0.1)  # the window's first paint and focus handling
+        return int(sorted(new)[0])
 
     def request_close(self, window_id):
         """What a window manager's close button does: WM_DELETE_WINDOW."""
