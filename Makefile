@@ -1,6 +1,8 @@
 # The two set-up commands of the README:
 #   make run   installs what is missing, builds Listok and starts it
-#   make test  installs what is missing, builds Listok and runs every test
+#   make test  installs what is missing, builds Listok and runs every test:
+#              the suite, the suite again built with AddressSanitizer and
+#              UndefinedBehaviorSanitizer, and a short run of each fuzzer
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,6 +14,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLISTOK_SANITIZE=ON -DLISTOK_BUILD_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build build-fuzz -j $(JOBS)
+	cd build-fuzz && ctest --output-on-failure -j $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -9,6 +9,9 @@ public:
     MemoWidget() = default;
 
 protected:
+    // The editing keys with Ctrl (copy, paste, undo, select all, ...) work
+    // by the physical key in every keyboard layout, as the menu's do.
+    void keyPressEvent(QKeyEvent* event) override;
     // Qt crashes pasting from an empty clipboard on some desktops: paste
     // only text that is there.
     void insertFromMimeData(const QMimeData* source) override;

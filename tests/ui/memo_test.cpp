@@ -210,3 +210,17 @@ TEST_F(MemoTest, TheClipboardCarriesPlainTextOnlyAndAnEmptyOneIsNoHarm)
     Edit().paste();
     EXPECT_EQ(memo.GetText(), "first\r\nsecond and more\r\nlines");
 }
+
+TEST_F(MemoTest, CtrlEditingKeysWorkByThePhysicalKeyInARussianLayout)
+{
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    memo.ClearText();
+    // Ctrl+М on the V key (XKB code 55), as a Russian layout reports it.
+    QKeyEvent paste(QEvent::KeyPress, 0x41C, Qt::ControlModifier, 55, 0, 0, QString());
+    QApplication::sendEvent(&Edit(), &paste);
+    EXPECT_EQ(memo.GetText(), "pasted");
+    // Ctrl+Я on the Z key (52): undo.
+    QKeyEvent undo(QEvent::KeyPress, 0x42F, Qt::ControlModifier, 52, 0, 0, QString());
+    QApplication::sendEvent(&Edit(), &undo);
+    EXPECT_EQ(memo.GetText(), "");
+}

@@ -1,0 +1,50 @@
+// Normalising line breaks: the result has no lone CR or LF, normalising it
+// again changes nothing, and every other byte survives in order.
+
+#include "editor/text_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool LeadByte(unsigned char byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+std::string WithoutBreaks(const std::string& bytes)
+{
+    std::string rest;
+    for (char byte : bytes)
+        if (byte != '\r' && byte != '\n')
+            rest += byte;
+    return rest;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string once = NormalizeLineBreaks(input);
+    Check(NormalizeLineBreaks(once) == once);
+    for (std::size_t i = 0; i < once.size(); ++i) {
+        if (once[i] == '\r')
+            Check(i + 1 < once.size() && once[i + 1] == '\n');
+        if (once[i] == '\n')
+            Check(i > 0 && once[i - 1] == '\r');
+    }
+    Check(WithoutBreaks(once) == WithoutBreaks(input));
+    // With lead bytes the result must still be stable.
+    const std::string lead = NormalizeLineBreaks(input, LeadByte);
+    Check(NormalizeLineBreaks(lead, LeadByte) == lead);
+    return 0;
+}
