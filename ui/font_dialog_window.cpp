@@ -220,11 +220,13 @@ TColor FontDialogWindow::PickedColor() const
     return FromQColor(colorBox_->currentData().value<QColor>());
 }
 
+// The typed size in points; 0 while the size box holds none.
 int FontDialogWindow::Points() const
 {
     return sizeEdit_->text().toInt();
 }
 
+// Creates the named parts; LayOut places them.
 void FontDialogWindow::CreateParts()
 {
     auto named = [this](auto* widget, const char* name) {
@@ -288,6 +290,7 @@ void FontDialogWindow::LayOut()
     grid->setColumnStretch(1, 2);
 }
 
+// Strikeout, underline and the colour box, in a group of their own.
 QGroupBox* FontDialogWindow::EffectsGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Effects"), this);
@@ -303,6 +306,7 @@ QGroupBox* FontDialogWindow::EffectsGroup()
     return group;
 }
 
+// Makes each part update the others as the user works in it.
 void FontDialogWindow::Connect()
 {
     connect(faceEdit_, &QLineEdit::textEdited, this, &FontDialogWindow::FaceTyped);
@@ -379,6 +383,7 @@ void FontDialogWindow::FaceChosen()
     UpdateOk();
 }
 
+// The new face's styles, on the one nearest to the style chosen so far.
 void FontDialogWindow::FillStyles()
 {
     const QStringList styles = SortedStyles(Face());
@@ -391,6 +396,7 @@ void FontDialogWindow::FillStyles()
     StyleChosen();
 }
 
+// A new style: its weight and slant, and the sizes it comes in.
 void FontDialogWindow::StyleChosen()
 {
     const QListWidgetItem* item = styleList_->currentItem();
@@ -401,6 +407,7 @@ void FontDialogWindow::StyleChosen()
     FillSizes();
 }
 
+// The sizes of the face and style, keeping the typed size.
 void FontDialogWindow::FillSizes()
 {
     {

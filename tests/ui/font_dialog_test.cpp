@@ -2,13 +2,13 @@
 // changes in the confirmed font, and what it leaves as it was.
 
 #include "support/modal.h"
+#include "support/widget_driving.h"
 #include "ui/font_dialog.h"
 #include "ui/font_dialog_window.h"
 #include "vcl/qt_bridge.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,96 +20,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
 using Choice = std::function<void(FontDialogWindow&)>;
 
-// The named part of the window; a missing one ends the run, as every
-// later step would only fail for the same reason.
-template <class Widget>
-Widget& Part(QWidget& window, const char* name)
-{
-    auto* part = window.findChild<Widget*>(QLatin1String(name));
-    if (part == nullptr) {
-        ADD_FAILURE() << "the window has no " << name;
-        std::abort();
-    }
-    return *part;
-}
-
-QString Current(const QListWidget& list)
-{
-    return list.currentItem() != nullptr ? list.currentItem()->text() : QString();
-}
-
-QStringList Entries(const QComboBox& box)
-{
-    QStringList entries;
-    for (int i = 0; i < box.count(); ++i)
-        entries << box.itemText(i);
-    return entries;
-}
-
-// Clicks the entry `text` of a list.
-void Click(QListWidget& list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << list.objectName().toStdString() << " has no " << text.toStdString();
-    list.scrollToItem(found.first());
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
-
-// Opens the box's list, moves to `text` and takes it with Enter.
-void Pick(QComboBox& box, const QString& text)
-{
-    const int row = box.findText(text);
-    ASSERT_GE(row, 0) << box.objectName().toStdString() << " has no " << text.toStdString();
-    box.showPopup();
-    box.view()->setCurrentIndex(box.model()->index(row, 0));
-    QTest::keyClick(box.view(), Qt::Key_Return);
-}
-
-// Clicks a check box where it takes clicks: its mark and its text.
-void Toggle(QCheckBox& box)
-{
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    option.text = box.text();
-    const QRect clickable = box.style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, &box);
-    QTest::mouseClick(&box, Qt::LeftButton, {}, clickable.center());
-}
-
-// Replaces the text of an edit by typing.
-void Type(QLineEdit& edit, const QString& text)
-{
-    edit.selectAll();
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    QTest::keyClicks(&edit, text);
-}
-
-QPushButton& OkButton(QWidget& window)
-{
-    return *Part<QDialogButtonBox>(window, "buttonBox").button(QDialogButtonBox::Ok);
-}
-
-// Clicks OK; a disabled OK fails the test and the window is cancelled.
-void ClickOk(QDialog& window)
-{
-    if (!OkButton(window).isEnabled()) {
-        ADD_FAILURE() << "OK is disabled";
-        window.reject();
-        return;
-    }
-    QTest::mouseClick(&OkButton(window), Qt::LeftButton);
-}
-
+// The default font on another face, script and style.
 TFont Font(const char* face, TFontCharset charset = DEFAULT_CHARSET, TFontStyles style = 0)
 {
     TFont font;
@@ -339,7 +258,8 @@ TEST_F(FontDialogTest, PickingAScriptSetsTheCharsetEvenTheOneShown)
         {204, "Central European", 238},     {DEFAULT_CHARSET, "Vietnamese", 163},
     };
     for (const auto& c : cases) {
-        Run(Font("DejaVu Sans", c.start), [&](FontDialogWindow& w) { Pick(Part<QComboBox>(w, "scriptBox"), c.script); });
+        Run(Font("DejaVu Sans", c.start),
+            [&](FontDialogWindow& w) { Pick(Part<QComboBox>(w, "scriptBox"), c.script); });
         EXPECT_EQ(dialog.Font.Charset, c.charset) << c.script;
     }
 }
@@ -493,7 +413,11 @@ TEST_F(FontDialogTest, TheSampleShowsTheChosenFont)
 TEST_F(FontDialogTest, CancelOrClosingChangesNothing)
 {
     const std::pair<const char*, std::function<void(QDialog&)>> ends[] = {
-        {"Cancel", [](QDialog& w) { QTest::mouseClick(Part<QDialogButtonBox>(w, "buttonBox").button(QDialogButtonBox::Cancel), Qt::LeftButton); }},
+        {"Cancel",
+         [](QDialog& w) {
+             QPushButton* cancel = Part<QDialogButtonBox>(w, "buttonBox").button(QDialogButtonBox::Cancel);
+             QTest::mouseClick(cancel, Qt::LeftButton);
+         }},
         {"Escape", [](QDialog& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
         {"close", [](QDialog& w) { w.close(); }},
     };
