@@ -21,6 +21,7 @@
 #include <QTextCursor>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -394,4 +395,54 @@ TEST_F(TextFileTest, AFileWithoutReadPermissionCannotBeOpened)
     WriteBytes(path, "secret");
     ::chmod(path.c_str(), 0000);
     EXPECT_EQ(OpenMessageWithoutPrivileges(path), "Cannot open file \"" + path + "\". Permission denied");
+}
+
+TEST_F(TextFileTest, OddNamesSaveAndOpenAsTheyStand)
+{
+    const std::string names[] = {
+        std::string(255, 'n'),
+        "with spaces.txt",
+        "quotes \"double\" and 'single'.txt",
+        "new\nline.txt",
+        "-leading-dash.txt",
+        "invalid \xff\xfe utf-8.txt",
+        "кириллица.txt",
+    };
+    for (const std::string& name : names) {
+        const std::string path = PathIn(name);
+        const std::string text = "text of " + std::to_string(name.size());
+        memo.SetTextBuf(text.c_str());
+        SaveTextFile(memo, path);
+        EXPECT_EQ(ReadBytes(path), text) << testing::PrintToString(name);
+        memo.ClearText();
+        LoadTextFile(memo, path);
+        EXPECT_EQ(memo.GetText(), text) << testing::PrintToString(name);
+    }
+}
+
+TEST_F(TextFileTest, LongPathsWorkUpToTheSystemsLimitAndSpecialFilesAreRefused)
+{
+    std::string folders = folder.path().toStdString();
+    while (folders.size() < 3000)
+        folders += "/" + std::string(200, 'd');
+    std::filesystem::create_directories(folders);
+    const std::string path = folders + "/file.txt";
+    memo.SetTextBuf("deep");
+    SaveTextFile(memo, path);
+    memo.ClearText();
+    LoadTextFile(memo, path);
+    EXPECT_EQ(memo.GetText(), "deep") << "a path of " << path.size() << " characters";
+
+    std::string longPath = folders;
+    while (longPath.size() < 5000)
+        longPath += "/" + std::string(200, 'd');
+    longPath += "/file.txt";
+    memo.SetTextBuf("kept");
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveTextFile(memo, longPath); }),
+              "Cannot create file \"" + longPath + "\". File name too long");
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { LoadTextFile(memo, longPath); }),
+              "Cannot open file \"" + longPath + "\". File name too long");
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveTextFile(memo, "/dev/null"); }),
+              "Cannot create file \"/dev/null\". Not a regular file");
+    EXPECT_EQ(memo.GetText(), "kept");
 }
