@@ -1,0 +1,16 @@
+#!/bin/sh
+# The editor's logic stays plain C++: compiling any file of editor/ with
+# only the project's own include path must work and read no Qt header.
+set -eu
+root=$1
+compiler=$2
+status=0
+for source in "$root"/editor/*.cpp; do
+    if ! headers=$("$compiler" -std=c++20 -fsyntax-only -H -I"$root" "$source" 2>&1); then
+        echo "$source does not compile without Qt:"; echo "$headers"; status=1; continue
+    fi
+    if echo "$headers" | grep -qi 'qt'; then
+        echo "$source reads a Qt header:"; echo "$headers" | grep -i 'qt'; status=1
+    fi
+done
+exit $status
