@@ -28,6 +28,7 @@ class Keyboard(unittest.TestCase):
 
     def set_layout(self, layout):
         subprocess.run(["setxkbmap", "-layout", layout], env=self.session.env, check=True)
+        time.sleep(0.2)  # the program takes the new keyboard map
 
     def save_as(self, name, save_key):
         before = self.session.visible_windows()
@@ -55,7 +56,10 @@ class Keyboard(unittest.TestCase):
         return int(info.split()[3].split("+")[1])
 
     def check_shortcuts(self):
+        # Latin text is typed in a Latin layout, as a user would.
+        self.set_layout("us")
         self.session.xdotool("type", "abc")
+        self.set_layout(self.layout)
         self.session.xdotool("key", "ctrl+a")          # select everything
         left = self.text_starts_at()
         self.session.xdotool("key", "ctrl+Cyrillic_es")  # Ctrl+C in the Russian group: centre, no copy
