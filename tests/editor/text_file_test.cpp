@@ -446,3 +446,77 @@ TEST_F(TextFileTest, LongPathsWorkUpToTheSystemsLimitAndSpecialFilesAreRefused)
               "Cannot create file \"/dev/null\". Not a regular file");
     EXPECT_EQ(memo.GetText(), "kept");
 }
+
+namespace {
+
+// Another process holding the file's lock, as another window of this
+// program does while it saves (exclusive) or reads (shared).
+class LockHolder {
+public:
+    LockHolder(const std::string& path, bool exclusive)
+    {
+        child_ = ::fork();
+        if (child_ == 0) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ::flock(fd, exclusive ? LOCK_EX : LOCK_SH);
+            ::pause();
+            ::_exit(0);
+        }
+        // Wait until the child holds the lock: a probe lock of the other
+        // kind fails from then on.
+        const int probe = ::open(path.c_str(), O_RDONLY);
+        for (int tries = 0; tries < 5000 && ::flock(probe, (exclusive ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0; ++tries) {
+            ::flock(probe, LOCK_UN);
+            ::usleep(1000);
+        }
+        ::close(probe);
+    }
+    ~LockHolder()
+    {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+} // namespace
+
+TEST_F(TextFileTest, AFileLockedByAnotherWindowIsNeitherOverwrittenNorReadHalfWritten)
+{
+    const std::string path = PathIn("shared.txt");
+    WriteBytes(path, "theirs");
+    memo.SetTextBuf("mine");
+    {
+        const LockHolder saving(path, true);
+        EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveTextFile(memo, path); }),
+                  "Cannot create file \"" + path + "\". Resource temporarily unavailable");
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { LoadTextFile(memo, path); }),
+                  "Cannot open file \"" + path + "\". Resource temporarily unavailable");
+    }
+    {
+        const LockHolder reading(path, false);
+        EXPECT_EQ(MessageOf<EFCreateError>([&] { SaveTextFile(memo, path); }),
+                  "Cannot create file \"" + path + "\". Resource temporarily unavailable");
+        LoadTextFile(memo, path);
+        EXPECT_EQ(memo.GetText(), "theirs") << "readers share the file";
+    }
+    EXPECT_EQ(ReadBytes(path), "theirs");
+}
+
+TEST_F(TextFileTest, SaveKeepsTheFilesGroup)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file another group needs root";
+    }
+    const std::string path = PathIn("grouped.txt");
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 0, 4321), 0);
+    memo.SetTextBuf("new");
+    SaveTextFile(memo, path);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, 4321u);
+    EXPECT_EQ(ReadBytes(path), "new");
+}
