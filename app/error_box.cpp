@@ -1,12 +1,12 @@
 #include "app/error_box.h"
 
+#include "ui/modal_scope.h"
 #include "vcl/application.h"
 #include "vcl/exceptions.h"
 #include "vcl/qt_bridge.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
@@ -53,10 +53,10 @@ void ShowErrorBox(std::exception_ptr error)
     // A control that holds the mouse lets go before the box takes over.
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    // The window that was active, and the control that had the focus, get
+    // both back when the box closes.
+    const ModalScope modal;
     ShowStopBox(Application().Title(), ErrorBoxText(FactsOf(error).message));
-    if (!focus.isNull())
-        focus->setFocus(Qt::OtherFocusReason);
 }
 
 std::string StartupFailureText(std::exception_ptr error, const std::string& module)

@@ -24,8 +24,7 @@ def main(program, output):
         time.sleep(0.5)
         os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
         subprocess.run(["import", "-window", str(window), output], env=session.env, check=True)
-        session.request_close(window)
-        process.communicate(timeout=10)
+        session.close_program(process, window)
     finally:
         session.close()
 

@@ -98,8 +98,9 @@ bool TMemo::SetTextBuf(const char* text)
     const std::size_t length = std::strlen(text);
     if (length > capacity_)
         return false;
+    // Replacing the whole text also puts the caret at the start, shows the
+    // first line and empties the undo history.
     Edit(this)->setPlainText(ToWidgetText(std::string_view(text, length)));
-    ResetView();
     return true;
 }
 

@@ -38,9 +38,8 @@ class NothingStored(unittest.TestCase):
             through_dialog("key", "ctrl+f")
             # The colour button: the seventh on the toolbar, below the menu bar.
             through_dialog("mousemove", str(197 + 176 + 11), str(173 + 24 + 11), "click", "1")
-            session.request_close(window)
-            _, errors = process.communicate(timeout=10)
-            self.assertEqual(process.returncode, 0, errors)
+            code, errors = session.close_program(process, window)
+            self.assertEqual(code, 0, errors)
             for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME"):
                 self.assertEqual(everything_in(session.env[key]), [], key)
         finally:

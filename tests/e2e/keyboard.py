@@ -22,8 +22,7 @@ class Keyboard(unittest.TestCase):
         self.window = self.session.wait_for_window("NewDocument")
 
     def tearDown(self):
-        self.session.request_close(self.window)
-        self.process.communicate(timeout=10)
+        self.session.close_program(self.process, self.window)
         self.session.close()
 
     def set_layout(self, layout):

@@ -61,9 +61,8 @@ class Package(unittest.TestCase):
         try:
             process = session.start(os.path.join(self.root, "usr/bin/listok"))
             window = session.wait_for_window("NewDocument")
-            session.request_close(window)
-            _, errors = process.communicate(timeout=10)
-            self.assertEqual(process.returncode, 0, errors)
+            code, errors = session.close_program(process, window)
+            self.assertEqual(code, 0, errors)
         finally:
             session.close()
 

@@ -20,8 +20,7 @@ class Window(unittest.TestCase):
         self.window = self.session.wait_for_window("NewDocument")
 
     def tearDown(self):
-        self.session.request_close(self.window)
-        self.process.communicate(timeout=10)
+        self.session.close_program(self.process, self.window)
         self.session.close()
 
     def test_opens_at_its_stored_place_and_size(self):

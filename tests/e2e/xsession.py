@@ -97,6 +97,19 @@ class XSession:
         window.send_event(event, event_mask=X.NoEventMask)
         self.x.flush()
 
+    def close_program(self, process, window, timeout=10):
+        """Closes the program's window as a window manager does and waits for
+        the program to end; returns its exit code and standard error. A
+        program that does not end is killed and reported as code None."""
+        self.request_close(window)
+        try:
+            _, errors = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            _, errors = process.communicate()
+            return None, errors
+        return process.returncode, errors
+
     def close(self):
         try:
             self.x.close()
