@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void (*ReadableFileOpenedHookForTests)(const std::string& name) = nullptr;
+
 std::string SystemErrorText(int error)
 {
     std::string text = std::strerror(error);
@@ -56,6 +58,8 @@ ReadableFile::ReadableFile(const std::string& name)
     if (::flock(fd_, LOCK_SH | LOCK_NB) != 0)
         fail(SystemErrorText(errno));
     size_ = static_cast<std::uint64_t>(info.st_size);
+    if (ReadableFileOpenedHookForTests != nullptr)
+        ReadableFileOpenedHookForTests(name);
 }
 
 ReadableFile::~ReadableFile()

@@ -38,6 +38,12 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// For tests only, null in the program: called with the name given to
+// ReadableFile once the file is open and its size taken, before any byte of
+// it is read, so that a test can make the file shrink, grow or vanish at
+// exactly that moment.
+extern void (*ReadableFileOpenedHookForTests)(const std::string& name);
+
 // Makes `bytes` the whole content of the file `name`, creating it if needed.
 // The old content survives every failure detected before it is overwritten:
 // the new content is written to a temporary file beside it, flushed, and

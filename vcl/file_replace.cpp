@@ -128,12 +128,14 @@ bool InOurGroups(gid_t group)
 
 // A rename loses nothing when the file has no other names, its owner and
 // group can be given to the new file, and the folder lets us create files.
+// The folder is asked with the rights this process acts with (effective
+// user, group and capabilities), not those of the user who started it.
 bool RenameKeepsEverything(const Target& target)
 {
     if (!target.exists)
         return true;
     const bool root = ::geteuid() == 0;
-    return target.info.st_nlink == 1 && ::access(FolderOf(target.path).c_str(), W_OK) == 0 &&
+    return target.info.st_nlink == 1 && ::faccessat(AT_FDCWD, FolderOf(target.path).c_str(), W_OK, AT_EACCESS) == 0 &&
            (root || (target.info.st_uid == ::geteuid() && InOurGroups(target.info.st_gid)));
 }
 
@@ -172,8 +174,13 @@ bool ReplaceByRename(const std::string& name, const Target& target, std::string_
 void ReplaceInPlace(int fd, const Target& target, std::string_view bytes)
 {
     const auto size = static_cast<off_t>(bytes.size());
-    if (size > target.info.st_size && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    if (size > target.info.st_size && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        // Some file systems (ext4) keep what they could reserve before the
+        // disk ran full and lengthen the file by it with zero bytes: the
+        // file gets its old size back, so it is exactly as it was.
+        [[maybe_unused]] const int restored = ::ftruncate(fd, target.info.st_size);
         WriteFailed();
+    }
     if (!WriteAll(fd, bytes) || ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
         WriteFailed();
 }
