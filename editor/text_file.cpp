@@ -1,5 +1,6 @@
 #include "editor/text_file.h"
 
+#include "ui/long_operation.h"
 #include "ui/memo.h"
 #include "vcl/code_page.h"
 #include "vcl/exceptions.h"
@@ -27,6 +28,10 @@ bool (*SystemLeadByteTest())(unsigned char)
     }();
     return hasLeadBytes ? IsSystemLeadByte : nullptr;
 }
+
+// What the progress window of a long Open or Save says.
+const std::string OpeningFile = "Открытие файла";
+const std::string SavingFile = "Сохранение файла";
 
 // Repainting stays off while the text is replaced, and comes back on (with
 // one repaint) however the replacement ends.
@@ -56,17 +61,25 @@ std::string ReadText(ReadableFile& file, std::size_t capacity)
 
 void SaveTextFile(const TMemo& memo, const std::string& fileName)
 {
-    ReplaceFileContents(fileName, memo.GetText());
+    LongOperation operation(SavingFile, ExpandFileName(fileName));
+    const std::string text = memo.GetText();
+    operation.RunAside([&] { ReplaceFileContents(fileName, text); });
 }
 
+// Reading and converting the line breaks happen away from the windows; the
+// text area then takes the text piece by piece, with repainting off, so it
+// shows only the whole new text.
 void LoadTextFile(TMemo& memo, const std::string& fileName)
 {
     ReadableFile file(fileName);
-    RepaintingOff repainting(memo);
-    const std::string text = ReadText(file, memo.Capacity());
+    LongOperation operation(OpeningFile, ExpandFileName(fileName));
+    std::string text;
+    operation.RunAside([&] { text = ReadText(file, memo.Capacity()); });
     const std::string_view shown(text.c_str(), std::strlen(text.c_str()));
-    if (shown.size() == memo.GetTextLen() && shown == memo.GetText())
+    if (memo.TextEquals(shown))
         return;
-    if (!memo.SetTextBuf(text.c_str()))
+    if (shown.size() > memo.Capacity())
         throw EInvalidOperation("Text exceeds memo capacity");
+    RepaintingOff repainting(memo);
+    memo.SetText(shown, [&](double done) { operation.Advance(done); });
 }

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -32,6 +33,37 @@ QString ToWidgetText(std::string_view bytes)
 std::u16string_view View(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())};
+}
+
+// A long text goes into the widget in pieces of about half a megabyte, so
+// that the windows can paint between them. A piece ends after a line break
+// where there is one, which keeps a CR LF pair and every multi-byte
+// character whole; a longer line is cut in front of a byte below 0x80 other
+// than LF, which starts a character in every code page we have.
+constexpr std::size_t PieceSize = 512 * 1024;
+
+std::size_t PieceEnd(std::string_view bytes, std::size_t start)
+{
+    if (bytes.size() - start <= PieceSize)
+        return bytes.size();
+    const std::size_t lineEnd = bytes.substr(start, PieceSize).rfind('\n');
+    if (lineEnd != std::string_view::npos)
+        return start + lineEnd + 1;
+    for (std::size_t end = start + PieceSize; end < bytes.size(); ++end) {
+        const auto byte = static_cast<unsigned char>(bytes[end]);
+        if (byte < 0x80 && byte != '\n' && bytes[end - 1] != '\r')
+            return end;
+    }
+    return bytes.size();
+}
+
+// Whether `bytes` go on at `offset` with `expected`; if so, moves past them.
+bool SkipExpected(std::string_view bytes, std::size_t& offset, std::string_view expected)
+{
+    if (bytes.size() - offset < expected.size() || bytes.compare(offset, expected.size(), expected) != 0)
+        return false;
+    offset += expected.size();
+    return true;
 }
 
 Qt::Alignment ToQtAlignment(TAlignment alignment)
@@ -95,13 +127,49 @@ std::string TMemo::GetText() const
 
 bool TMemo::SetTextBuf(const char* text)
 {
-    const std::size_t length = std::strlen(text);
-    if (length > capacity_)
+    return SetText(std::string_view(text, std::strlen(text)));
+}
+
+bool TMemo::SetText(std::string_view bytes, const std::function<void(double)>& progress)
+{
+    if (bytes.size() > capacity_)
         return false;
-    // Replacing the whole text also puts the caret at the start, shows the
-    // first line and empties the undo history.
-    Edit(this)->setPlainText(ToWidgetText(std::string_view(text, length)));
+    // As the widget's own replacement of the whole text does it: no undo
+    // step for the pieces, then the caret at the start, the first line at
+    // the top and an empty undo history.
+    QTextDocument* document = Edit(this)->document();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    // One edit for all the pieces: the widget lays the new lines out once,
+    // at the end, not a growing long line again after every piece.
+    QTextCursor end(document);
+    end.beginEditBlock();
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t stop = PieceEnd(bytes, start);
+        end.insertText(ToWidgetText(bytes.substr(start, stop - start)));
+        start = stop;
+        if (progress)
+            progress(static_cast<double>(start) / static_cast<double>(bytes.size()));
+    }
+    end.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    ResetView();
     return true;
+}
+
+bool TMemo::TextEquals(std::string_view bytes) const
+{
+    const CodePage& codePage = SystemCodePage();
+    const QTextDocument* document = Edit(this)->document();
+    std::size_t offset = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin() && !SkipExpected(bytes, offset, "\r\n"))
+            return false;
+        const QString line = block.text();
+        if (!SkipExpected(bytes, offset, codePage.Encode(View(line), LineBreaks::Paragraphs)))
+            return false;
+    }
+    return offset == bytes.size();
 }
 
 void TMemo::ClearText()

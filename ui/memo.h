@@ -7,7 +7,9 @@
 #include "vcl/control.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -29,6 +31,13 @@ public:
     // caret at the start, first line at the top, undo history empty. False,
     // with the text as it was, when the text is larger than Capacity().
     bool SetTextBuf(const char* text);
+    // The same for `bytes` (which hold no NUL), built piece by piece: between
+    // pieces `progress` gets the share done so far, from 0 to 1. The text
+    // shows only when it is complete, as long as repainting is off.
+    bool SetText(std::string_view bytes, const std::function<void(double)>& progress = {});
+    // True when GetText() would give exactly `bytes`; stops at the first
+    // difference without making the whole text.
+    bool TextEquals(std::string_view bytes) const;
     // Empties the text; the caret goes to the start and undo is emptied.
     void ClearText();
     // Repainting off and on; switching it on repaints once.

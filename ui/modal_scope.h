@@ -1,8 +1,12 @@
 #pragma once
 // While a dialog is up: remembers the active window and the focused control,
-// and gives both back when the dialog has closed.
+// and gives both back when the dialog has closed. The pictures the dialog
+// drew go too: Qt's style files each icon it makes under a key of its own in
+// the shared pixmap cache, and the next dialog makes new icons, so without
+// this every file dialog would leave a few dozen kilobytes behind for good.
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +15,7 @@ public:
     ModalScope() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
     ~ModalScope()
     {
+        QPixmapCache::clear();
         if (!window_.isNull())
             window_->activateWindow();
         if (!focus_.isNull())

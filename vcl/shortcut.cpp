@@ -37,7 +37,7 @@ std::string KeyName(unsigned key)
     if (key >= 0x60 && key <= 0x69)
         return std::string(1, static_cast<char>('0' + key - 0x60));
     if (key >= 0x70 && key <= 0x87)
-        return "F" + std::to_string(key - 0x70 + 1);
+        return std::string("F").append(std::to_string(key - 0x70 + 1));
     if (key >= 32 && key <= 40)
         return navigation[key - 32];
     switch (key) {

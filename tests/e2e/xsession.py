@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
 
 class XSession:
@@ -86,6 +86,76 @@ class XSession:
             time.sleep(0.05)
         time.sleep(0.1)  # the window's first paint and focus handling
         return int(sorted(new)[0])
+
+    def visible_windows_checked(self, timeout=10):
+        """Like visible_windows, but asks again while xdotool fails: a window
+        that vanishes while xdotool looks at it ends the search with an X
+        error and an empty list."""
+        deadline = time.time() + timeout
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            if found.returncode == 0:
+                return set(found.stdout.split())
+            if time.time() > deadline:
+                raise AssertionError("xdotool could not list the windows")
+            time.sleep(0.02)
+
+    def focused_window(self):
+        """The id of the window with the keyboard focus, or None while it
+        cannot be told (the focused window is just going away)."""
+        focused = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True).stdout.strip()
+        return int(focused) if focused else None
+
+    def wait_for_focus(self, window_id, timeout=10):
+        """Waits until the window has the keyboard focus, so that the next
+        key press goes to it."""
+        deadline = time.time() + timeout
+        while self.focused_window() != window_id:
+            if time.time() > deadline:
+                raise AssertionError(f"window {window_id} did not get the focus within {timeout} s")
+            time.sleep(0.02)
+
+    def wait_for_focus_elsewhere(self, known, timeout=20):
+        """Waits until a window that is not in `known` (a dialog that has
+        opened) has the keyboard focus; returns its id."""
+        deadline = time.time() + timeout
+        while True:
+            focused = self.focused_window()
+            if focused is not None and focused not in known:
+                return focused
+            if time.time() > deadline:
+                raise AssertionError(f"no window but {sorted(known)} had the focus within {timeout} s")
+            time.sleep(0.02)
+
+    def wait_for_window_gone(self, window_id, timeout=20):
+        """Waits until the window is unmapped or destroyed (a dialog has closed)."""
+        window = self.x.create_resource_object("window", window_id)
+        deadline = time.time() + timeout
+        while True:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    return
+            except error.BadWindow:
+                return
+            if time.time() > deadline:
+                raise AssertionError(f"window {window_id} is still shown after {timeout} s")
+            time.sleep(0.02)
+
+    def window_name(self, window_id):
+        return self.xdotool("getwindowname", str(window_id))
+
+    def pixels(self, window_id, x, y, width, height):
+        """The colours (r, g, b) of a rectangle of the window as shown on the
+        screen, row by row."""
+        window = self.x.create_resource_object("window", window_id)
+        image = window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        # A 24-bit screen gives 4 bytes a pixel, blue first.
+        data = image.data
+        stride = len(data) // height
+        return [[(data[row * stride + 4 * col + 2], data[row * stride + 4 * col + 1], data[row * stride + 4 * col])
+                 for col in range(width)] for row in range(height)]
 
     def request_close(self, window_id):
         """What a window manager's close button does: WM_DELETE_WINDOW."""

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,4 +225,77 @@ TEST_F(MemoTest, CtrlEditingKeysWorkByThePhysicalKeyInARussianLayout)
     QKeyEvent undo(QEvent::KeyPress, 0x42F, Qt::ControlModifier, 52, 0, 0, QString());
     QApplication::sendEvent(&Edit(), &undo);
     EXPECT_EQ(memo.GetText(), "");
+}
+
+namespace {
+
+// `count` bytes of lines `lineLength` long (CR LF included, none when 0),
+// cycling through ASCII and two-byte UTF-8 letters, so that any cut inside
+// a character or between CR and LF would show.
+std::string LongText(std::size_t count, std::size_t lineLength)
+{
+    static const std::string letters = "ab \xd0\x96\xd0\xaf c\xd1\x8f";
+    std::string text;
+    text.reserve(count);
+    while (text.size() < count) {
+        if (lineLength != 0 && text.size() % lineLength == lineLength - 2)
+            text += "\r\n";
+        else
+            text += letters[text.size() % letters.size()];
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(MemoTest, ALongTextGoesInPieceByPieceAndComesBackByteForByte)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"many lines", LongText(1'300'000, 70)},
+        {"one line", LongText(700'000, 0)},
+        {"one line without a byte below 0x80", std::string(600'000, '\xd0')},
+        {"lines of exactly half a megabyte", LongText(2 * 512 * 1024 + 5, 512 * 1024)},
+    };
+    // Qt lays out a wrapped line without break opportunities in quadratic
+    // time; the pieces do not depend on wrapping.
+    memo.SetWordWrap(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        memo.SetText("old text");
+        std::vector<double> shares;
+        ASSERT_TRUE(memo.SetText(c.bytes, [&](double done) { shares.push_back(done); }));
+        EXPECT_EQ(memo.GetText(), c.bytes);
+        EXPECT_TRUE(memo.TextEquals(c.bytes));
+        ASSERT_FALSE(shares.empty());
+        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+        EXPECT_EQ(shares.back(), 1.0);
+        EXPECT_EQ(Edit().textCursor().position(), 0);
+        EXPECT_FALSE(Edit().document()->isUndoAvailable());
+    }
+}
+
+TEST_F(MemoTest, TextEqualsComparesTheBytesTheTextWouldSaveAs)
+{
+    memo.SetText("first\r\nsecond\r\n");
+    const struct {
+        std::string bytes;
+        bool equal;
+    } cases[] = {
+        {"first\r\nsecond\r\n", true}, {"first\r\nsecond", false},   {"first\r\nsecond\r\n\r\n", false},
+        {"First\r\nsecond\r\n", false}, {"first\r\nsecond\r\nx", false}, {"first\nsecond\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(memo.TextEquals(c.bytes), c.equal) << c.bytes;
+
+    memo.ClearText();
+    EXPECT_TRUE(memo.TextEquals(""));
+    // A line broken with Shift+Enter is saved with CR LF like any other.
+    QTest::keyClicks(&Edit(), "a");
+    QTest::keyClick(&Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&Edit(), "b");
+    EXPECT_TRUE(memo.TextEquals("a\r\nb"));
 }

@@ -1,0 +1,124 @@
+// Long work behind a modal progress window: nothing shows for short work,
+// the window shows, advances and blocks the main window for long work, and
+// errors come back to the command.
+
+#include "ui/long_operation.h"
+#include "vcl/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LongOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(320, 240);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+};
+
+// What a timer that fires while the work runs sees of the modal window.
+struct Observation {
+    bool fired = false;
+    QWidget* modal = nullptr;
+    bool visible = false;
+    bool applicationModal = false;
+    int barMaximum = -1;
+    int barValue = -1;
+};
+
+void ObserveSoon(Observation& seen)
+{
+    QTimer::singleShot(0, [&] {
+        seen.fired = true;
+        seen.modal = QApplication::activeModalWidget();
+        if (seen.modal == nullptr)
+            return;
+        seen.visible = seen.modal->isVisible();
+        seen.applicationModal = seen.modal->windowModality() == Qt::ApplicationModal;
+        if (auto* bar = seen.modal->findChild<QProgressBar*>()) {
+            seen.barMaximum = bar->maximum();
+            seen.barValue = bar->value();
+        }
+    });
+}
+
+} // namespace
+
+TEST_F(LongOperationTest, ShortWorkShowsNoWindowAndRunsNoEvents)
+{
+    Observation seen;
+    {
+        LongOperation operation("Открытие файла", "/tmp/a.txt");
+        ObserveSoon(seen);
+        operation.RunAside([] { std::this_thread::sleep_for(20ms); });
+        operation.Advance(0.5);
+        operation.Advance(1);
+    }
+    EXPECT_FALSE(seen.fired) << "events ran in the middle of a short command";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LongOperationTest, LongWorkShowsAModalWindowThatAdvancesAndGoesAway)
+{
+    Observation aside, advanced;
+    {
+        LongOperation operation("Сохранение файла", "/tmp/a.txt");
+        ObserveSoon(aside);
+        operation.RunAside([] { std::this_thread::sleep_for(400ms); });
+        ASSERT_TRUE(aside.fired) << "the windows did not get to paint";
+        ObserveSoon(advanced);
+        operation.Advance(0.5);
+    }
+    ASSERT_NE(aside.modal, nullptr);
+    EXPECT_TRUE(aside.visible);
+    EXPECT_TRUE(aside.applicationModal) << "the main window must not take commands meanwhile";
+    EXPECT_EQ(aside.barMaximum, 0) << "work aside shows motion, not a share";
+    ASSERT_TRUE(advanced.fired);
+    EXPECT_EQ(advanced.modal, aside.modal);
+    EXPECT_EQ(advanced.barValue * 2, advanced.barMaximum);
+    EXPECT_NE(QApplication::activeModalWidget(), aside.modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LongOperationTest, TheWindowCannotBeClosedOrCancelled)
+{
+    bool stillShown = false;
+    {
+        LongOperation operation("Открытие файла", "/tmp/a.txt");
+        operation.RunAside([] { std::this_thread::sleep_for(300ms); });
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        modal->close();
+        stillShown = modal->isVisible();
+    }
+    EXPECT_TRUE(stillShown);
+}
+
+TEST_F(LongOperationTest, AnErrorOfTheWorkAsideReachesTheCommand)
+{
+    LongOperation operation("Сохранение файла", "/tmp/a.txt");
+    EXPECT_THROW(operation.RunAside([] {
+        std::this_thread::sleep_for(300ms);
+        throw EWriteError("No space left on device");
+    }),
+                 EWriteError);
+}

@@ -1,0 +1,56 @@
+#include "ui/long_operation.h"
+
+#include "ui/progress_window.h"
+#include "vcl/qt_bridge.h"
+
+#include <QApplication>
+
+#include <future>
+
+namespace {
+
+// Work that ends sooner than this shows no window at all.
+constexpr std::chrono::milliseconds QuietTime{250};
+// How often the windows get to paint while work runs aside.
+constexpr std::chrono::milliseconds PaintInterval{15};
+
+} // namespace
+
+LongOperation::LongOperation(std::string what, std::string fileName)
+    : what_(std::move(what)), fileName_(std::move(fileName)), start_(std::chrono::steady_clock::now())
+{
+}
+
+LongOperation::~LongOperation() = default;
+
+void LongOperation::Advance(double done)
+{
+    done_ = done;
+    busy_ = false;
+    Pump();
+}
+
+void LongOperation::RunAside(const std::function<void()>& work)
+{
+    busy_ = true;
+    std::future<void> result = std::async(std::launch::async, work);
+    while (result.wait_for(PaintInterval) != std::future_status::ready)
+        Pump();
+    busy_ = false;
+    result.get();
+}
+
+void LongOperation::Pump()
+{
+    // Until then nothing runs: keys and clicks wait for the end of the work,
+    // and a short Open or Save looks like any other command.
+    if (!window_) {
+        if (std::chrono::steady_clock::now() - start_ < QuietTime)
+            return;
+        window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_));
+        window_->show();
+    }
+    window_->ShowProgress(busy_ ? -1 : done_);
+    // The modal window keeps input away from the main window.
+    QApplication::processEvents();
+}

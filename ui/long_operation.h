@@ -1,0 +1,42 @@
+#pragma once
+// A command's long piece of work (opening or saving a large file) without a
+// frozen window. While it runs, input to the program waits; once it has
+// lasted a quarter of a second a modal window says what is being done and
+// how far it got, and every window keeps painting until the work ends. The
+// window blocks the main window like the other dialogs, so commands never
+// overlap.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class ProgressWindow;
+
+class LongOperation {
+public:
+    // `what` names the work ("Открытие файла"), `fileName` the file.
+    LongOperation(std::string what, std::string fileName);
+    ~LongOperation();
+    LongOperation(const LongOperation&) = delete;
+    LongOperation& operator=(const LongOperation&) = delete;
+
+    // The share of the work done so far, from 0 to 1; lets the windows paint.
+    void Advance(double done);
+    // Runs `work` on another thread while the windows keep painting (the
+    // progress window shows motion, not a share); an error it throws is
+    // thrown here. `work` must not touch any window.
+    void RunAside(const std::function<void()>& work);
+
+private:
+    // Shows the progress window once the work has lasted long enough, and
+    // from then on lets the queued events through.
+    void Pump();
+
+    std::string what_;
+    std::string fileName_;
+    std::chrono::steady_clock::time_point start_;
+    double done_ = 0;
+    bool busy_ = false;
+    std::unique_ptr<ProgressWindow> window_;
+};
