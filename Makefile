@@ -36,12 +36,10 @@ screenshot: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Benchmarks, built with optimisation in a folder of their own.
+# Benchmarks: bench/run builds in Release (build-release), runs every
+# benchmark and prints one table of figures next to their targets.
 bench: deps
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLISTOK_BUILD_TESTS=OFF
-	cmake --build build-release -j $(JOBS) --target listok_bench_codepage listok_bench_text_file
-	./build-release/bench/listok_bench_codepage
-	./build-release/bench/listok_bench_text_file
+	JOBS=$(JOBS) ./bench/run
 
 clean:
 	rm -rf $(BUILD)
