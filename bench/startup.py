@@ -12,28 +12,22 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
 from Xlib import X, display
 from Xlib.ext import damage
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xvfb import start_xvfb  # noqa: E402  (the private X server the tests use too)
+
 
 class Xvfb:
     """A private X server on a display number it picks itself."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        if not number:
-            self.server.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
+        self.server, self.name = start_xvfb()
 
     def close(self):
         self.server.terminate()

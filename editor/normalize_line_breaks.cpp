@@ -1,6 +1,9 @@
 #include "editor/text_file.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -73,17 +76,58 @@ std::size_t ForEachLineBreak(std::string_view bytes, bool (*isLeadByte)(unsigned
     return lone;
 }
 
-} // namespace
-
-// Two passes: the first counts the result's length, the second copies into
-// a buffer of exactly that length.
-std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char))
+// The number of lone CRs and LFs, 64 bytes at a time: every CR and every LF
+// counts, less two for each CR right in front of an LF. Blocks without
+// either byte, most of any text, cost one comparison each.
+std::size_t CountLoneBreaks(std::string_view bytes)
 {
-    if (bytes.empty())
-        return {};
-    const std::size_t lone = ForEachLineBreak(bytes, isLeadByte, [](std::size_t, std::size_t) {});
-    if (lone == 0)
-        return std::string(bytes);
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto mask = [](__m128i block, __m128i byte) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
+    };
+    std::size_t crs = 0, lfs = 0, pairs = 0;
+    std::uint64_t crBefore = 0; // 1 when the byte in front of the block is CR
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t crMask = 0, lfMask = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * part));
+            crMask |= mask(block, cr) << (16 * part);
+            lfMask |= mask(block, lf) << (16 * part);
+        }
+        if ((crMask | lfMask) == 0) {
+            crBefore = 0;
+            continue;
+        }
+        crs += static_cast<std::size_t>(std::popcount(crMask));
+        lfs += static_cast<std::size_t>(std::popcount(lfMask));
+        pairs += static_cast<std::size_t>(std::popcount(lfMask & ((crMask << 1) | crBefore)));
+        crBefore = crMask >> 63;
+    }
+    for (; i < n; ++i) {
+        const bool isCr = p[i] == '\r';
+        const bool isLf = p[i] == '\n';
+        crs += isCr;
+        lfs += isLf;
+        pairs += isLf && crBefore != 0;
+        crBefore = isCr;
+    }
+    return crs + lfs - 2 * pairs;
+}
+
+std::size_t LoneBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char))
+{
+    if (isLeadByte == nullptr)
+        return CountLoneBreaks(bytes);
+    return ForEachLineBreak(bytes, isLeadByte, [](std::size_t, std::size_t) {});
+}
+
+// `bytes` with `lone` more bytes: every lone CR or LF written as CR LF.
+std::string WithCrLfBreaks(std::string_view bytes, std::size_t lone, bool (*isLeadByte)(unsigned char))
+{
     std::string result(bytes.size() + lone, '\0');
     char* out = result.data();
     std::size_t copied = 0;
@@ -96,4 +140,27 @@ std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsig
     });
     std::memcpy(out, bytes.data() + copied, bytes.size() - copied);
     return result;
+}
+
+} // namespace
+
+// Two passes: the first counts the lone breaks, the second copies into a
+// buffer of exactly the new length. Text that has only CR LF breaks, as
+// every file this program saved, is copied as it is.
+std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char))
+{
+    if (bytes.empty())
+        return {};
+    const std::size_t lone = LoneBreaks(bytes, isLeadByte);
+    if (lone == 0)
+        return std::string(bytes);
+    return WithCrLfBreaks(bytes, lone, isLeadByte);
+}
+
+std::string NormalizeLineBreaks(std::string&& bytes, bool (*isLeadByte)(unsigned char))
+{
+    const std::size_t lone = LoneBreaks(bytes, isLeadByte);
+    if (lone == 0)
+        return std::move(bytes);
+    return WithCrLfBreaks(bytes, lone, isLeadByte);
 }

@@ -54,7 +54,7 @@ std::string ReadText(ReadableFile& file, std::size_t capacity)
     const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
     std::string buffer(static_cast<std::size_t>(wanted), '\0');
     file.ReadFromStart(buffer.data(), buffer.size());
-    return NormalizeLineBreaks(buffer, SystemLeadByteTest());
+    return NormalizeLineBreaks(std::move(buffer), SystemLeadByteTest());
 }
 
 } // namespace

@@ -26,3 +26,5 @@ void LoadTextFile(TMemo& memo, const std::string& fileName);
 // double-byte code page: a lead byte and the byte after it are one character,
 // so a CR or LF right behind a lead byte is no line break.
 std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char) = nullptr);
+// The same, giving back the very buffer when there is nothing to change.
+std::string NormalizeLineBreaks(std::string&& bytes, bool (*isLeadByte)(unsigned char) = nullptr);

@@ -14,8 +14,9 @@
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// The most text, in bytes, that the text area takes in one piece. Larger
-// texts open too slowly and make typing lag (see the README's figures).
+// The most text, in bytes, that the text area holds. Larger
+// texts take Qt's widget too long to open and to lay out again whenever the
+// window's width changes (see the README's figures).
 constexpr std::size_t MemoCapacity = 64 * 1024 * 1024;
 
 class TMemo : public TWinControl {

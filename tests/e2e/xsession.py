@@ -9,6 +9,8 @@ import time
 
 from Xlib import X, display, error, protocol
 
+from xvfb import start_xvfb
+
 
 class XSession:
     """Starts Xvfb on a free display number; every program started here gets
@@ -16,19 +18,7 @@ class XSession:
 
     def __init__(self, width=1280, height=1024):
         self.home = tempfile.mkdtemp(prefix="listok-e2e-")
-        # Xvfb picks a free display itself and says which (no race with
-        # other sessions started at the same time).
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        if not number:
-            self.server.kill()
-            raise RuntimeError("no X server could be started")
-        self.display_name = f":{number}"
+        self.server, self.display_name = start_xvfb(width, height)
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": self.display_name,

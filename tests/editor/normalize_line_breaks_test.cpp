@@ -86,13 +86,15 @@ TEST(NormalizeLineBreaks, AgreesWithTheByteModelAndIsStable)
     std::mt19937 random(20261216);
     const char alphabet[] = {'\r', '\n', 'a', '\0', '\x81', '\x0b'};
     for (int round = 0; round < 3000; ++round) {
-        std::string in(random() % 64, ' ');
+        // Long enough to cross the 64-byte blocks the search works in.
+        std::string in(random() % 300, ' ');
         for (char& byte : in)
             byte = alphabet[random() % sizeof alphabet];
         for (auto* lead : {static_cast<bool (*)(unsigned char)>(nullptr), &FakeLeadByte}) {
             const std::string once = NormalizeLineBreaks(in, lead);
             ASSERT_EQ(once, Model(in, lead)) << testing::PrintToString(in);
             ASSERT_EQ(NormalizeLineBreaks(once, lead), once) << testing::PrintToString(in);
+            ASSERT_EQ(NormalizeLineBreaks(std::string(in), lead), once) << "handing the buffer over";
         }
     }
 }
