@@ -4,6 +4,7 @@
 #include "vcl/qt_bridge.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <future>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr std::chrono::milliseconds QuietTime{250};
 // How often the windows get to paint while work runs aside.
 constexpr std::chrono::milliseconds PaintInterval{15};
+// How long the window may take to reach the screen.
+constexpr std::chrono::milliseconds ExposeWait{300};
 
 } // namespace
 
@@ -25,9 +28,10 @@ LongOperation::~LongOperation() = default;
 
 void LongOperation::Advance(double done)
 {
-    done_ = done;
-    busy_ = false;
-    Pump();
+    busy_ = done < 0;
+    if (!busy_)
+        done_ = done;
+    Pump(busy_);
 }
 
 void LongOperation::RunAside(const std::function<void()>& work)
@@ -40,15 +44,20 @@ void LongOperation::RunAside(const std::function<void()>& work)
     result.get();
 }
 
-void LongOperation::Pump()
+void LongOperation::Pump(bool showNow)
 {
     // Until then nothing runs: keys and clicks wait for the end of the work,
     // and a short Open or Save looks like any other command.
     if (!window_) {
-        if (std::chrono::steady_clock::now() - start_ < QuietTime)
+        if (!showNow && std::chrono::steady_clock::now() - start_ < QuietTime)
             return;
         window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_));
         window_->show();
+        // Before a step that cannot let it paint, the window is on the
+        // screen first (or a moment has passed trying).
+        const auto deadline = std::chrono::steady_clock::now() + ExposeWait;
+        while (showNow && !window_->windowHandle()->isExposed() && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     window_->ShowProgress(busy_ ? -1 : done_);
     // The modal window keeps input away from the main window.

@@ -22,6 +22,8 @@ public:
     LongOperation& operator=(const LongOperation&) = delete;
 
     // The share of the work done so far, from 0 to 1; lets the windows paint.
+    // A negative share announces a step that cannot report and may be long:
+    // the progress window shows at once, in motion, before it starts.
     void Advance(double done);
     // Runs `work` on another thread while the windows keep painting (the
     // progress window shows motion, not a share); an error it throws is
@@ -31,7 +33,7 @@ public:
 private:
     // Shows the progress window once the work has lasted long enough, and
     // from then on lets the queued events through.
-    void Pump();
+    void Pump(bool showNow = false);
 
     std::string what_;
     std::string fileName_;

@@ -144,13 +144,19 @@ bool TMemo::SetText(std::string_view bytes, const std::function<void(double)>& p
     // at the end, not a growing long line again after every piece.
     QTextCursor end(document);
     end.beginEditBlock();
+    bool lineLongerThanAPiece = false;
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t stop = PieceEnd(bytes, start);
         end.insertText(ToWidgetText(bytes.substr(start, stop - start)));
+        lineLongerThanAPiece = lineLongerThanAPiece || (stop < bytes.size() && bytes[stop - 1] != '\n');
         start = stop;
         if (progress)
             progress(static_cast<double>(start) / static_cast<double>(bytes.size()));
     }
+    // Qt lays a line out in one go, which takes seconds for a line of
+    // megabytes; whoever shows progress gets to say so first.
+    if (lineLongerThanAPiece && progress)
+        progress(-1);
     end.endEditBlock();
     document->setUndoRedoEnabled(true);
     ResetView();

@@ -33,8 +33,10 @@ public:
     // with the text as it was, when the text is larger than Capacity().
     bool SetTextBuf(const char* text);
     // The same for `bytes` (which hold no NUL), built piece by piece: between
-    // pieces `progress` gets the share done so far, from 0 to 1. The text
-    // shows only when it is complete, as long as repainting is off.
+    // pieces `progress` gets the share done so far, from 0 to 1, and -1
+    // before a last step that cannot report (laying out a line longer than a
+    // piece). The text shows only when it is complete, as long as repainting
+    // is off.
     bool SetText(std::string_view bytes, const std::function<void(double)>& progress = {});
     // True when GetText() would give exactly `bytes`; stops at the first
     // difference without making the whole text.

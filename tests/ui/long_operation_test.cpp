@@ -122,3 +122,17 @@ TEST_F(LongOperationTest, AnErrorOfTheWorkAsideReachesTheCommand)
     }),
                  EWriteError);
 }
+
+TEST_F(LongOperationTest, AStepThatCannotReportShowsTheWindowBeforeItStarts)
+{
+    LongOperation operation("Открытие файла", "/tmp/a.txt");
+    operation.Advance(0.5);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "too early for a window";
+    operation.Advance(-1);
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_TRUE(modal->isVisible());
+    auto* bar = modal->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 0) << "the step shows motion, not a share";
+}

@@ -253,11 +253,12 @@ TEST_F(MemoTest, ALongTextGoesInPieceByPieceAndComesBackByteForByte)
     const struct {
         const char* what;
         std::string bytes;
+        bool lineLongerThanAPiece;
     } cases[] = {
-        {"many lines", LongText(1'300'000, 70)},
-        {"one line", LongText(700'000, 0)},
-        {"one line without a byte below 0x80", std::string(600'000, '\xd0')},
-        {"lines of exactly half a megabyte", LongText(2 * 512 * 1024 + 5, 512 * 1024)},
+        {"many lines", LongText(1'300'000, 70), false},
+        {"one line", LongText(700'000, 0), true},
+        {"one line without a byte below 0x80", std::string(600'000, '\xd0'), false},
+        {"lines of exactly half a megabyte", LongText(2 * 512 * 1024 + 5, 512 * 1024), false},
     };
     // Qt lays out a wrapped line without break opportunities in quadratic
     // time; the pieces do not depend on wrapping.
@@ -269,6 +270,13 @@ TEST_F(MemoTest, ALongTextGoesInPieceByPieceAndComesBackByteForByte)
         ASSERT_TRUE(memo.SetText(c.bytes, [&](double done) { shares.push_back(done); }));
         EXPECT_EQ(memo.GetText(), c.bytes);
         EXPECT_TRUE(memo.TextEquals(c.bytes));
+        // The shares grow to 1; a line cut into pieces is announced last,
+        // as a step that cannot report.
+        if (c.lineLongerThanAPiece) {
+            ASSERT_FALSE(shares.empty());
+            EXPECT_EQ(shares.back(), -1.0);
+            shares.pop_back();
+        }
         ASSERT_FALSE(shares.empty());
         EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
         EXPECT_EQ(shares.back(), 1.0);
