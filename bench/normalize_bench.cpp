@@ -1,6 +1,7 @@
 // Throughput of NormalizeLineBreaks, which every Open runs over the whole
-// file, next to memcpy of the same bytes. One pair of rows per input file:
-// "memcpy/<file>" and "normalize/<file>". The result is a new string, so its
+// file, next to memcpy of the same bytes. Three rows per input file:
+// "memcpy/<file>", "new-string/<file>" (a plain copy into a new string) and
+// "normalize/<file>". The result is a new string, so its
 // allocation (and the page faults of touching it) is part of the cost, as it
 // is when a file is opened.
 
@@ -20,6 +21,17 @@ void Normalize(benchmark::State& state, const std::string* bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
 }
 
+// What any function that returns the bytes as a new string pays at least:
+// the allocation, the page faults of touching it, and the copy.
+void CopyToNewString(benchmark::State& state, const std::string* bytes)
+{
+    for (auto _ : state) {
+        const std::string copy(*bytes);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -30,6 +42,7 @@ int main(int argc, char** argv)
         const std::string* bytes = &inputs.emplace_back(ReadInput(path));
         const std::string label = InputLabel(path);
         benchmark::RegisterBenchmark(("memcpy/" + label).c_str(), Memcpy, bytes);
+        benchmark::RegisterBenchmark(("new-string/" + label).c_str(), CopyToNewString, bytes);
         benchmark::RegisterBenchmark(("normalize/" + label).c_str(), Normalize, bytes);
     }
     benchmark::RunSpecifiedBenchmarks();
