@@ -62,8 +62,8 @@ std::string ReadText(ReadableFile& file, std::size_t capacity)
 void SaveTextFile(const TMemo& memo, const std::string& fileName)
 {
     LongOperation operation(SavingFile, ExpandFileName(fileName));
-    const std::string text = memo.GetText();
-    operation.RunAside([&] { ReplaceFileContents(fileName, text); });
+    const auto makeText = memo.TextMaker();
+    operation.RunAside([&] { ReplaceFileContents(fileName, makeText()); });
 }
 
 // Reading and converting the line breaks happen away from the windows; the

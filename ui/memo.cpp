@@ -121,8 +121,16 @@ std::size_t TMemo::GetTextLen() const
 
 std::string TMemo::GetText() const
 {
-    const QString raw = Edit(this)->document()->toRawText();
-    return SystemCodePage().Encode(View(raw), LineBreaks::Paragraphs);
+    return TextMaker()();
+}
+
+std::function<std::string()> TMemo::TextMaker() const
+{
+    // A QString is safe to read from another thread while nobody writes it;
+    // this copy is the function's own.
+    return [raw = Edit(this)->document()->toRawText()] {
+        return SystemCodePage().Encode(View(raw), LineBreaks::Paragraphs);
+    };
 }
 
 bool TMemo::SetTextBuf(const char* text)

@@ -28,6 +28,9 @@ public:
     std::size_t GetTextLen() const;
     // The whole text: CR LF wherever a line was broken, nothing at wrap points.
     std::string GetText() const;
+    // GetText() in two steps: the call takes a copy of the text at once, the
+    // function it returns makes the bytes from that copy later, on any thread.
+    std::function<std::string()> TextMaker() const;
     // Makes the bytes in front of the first NUL the whole text, in one step:
     // caret at the start, first line at the top, undo history empty. False,
     // with the text as it was, when the text is larger than Capacity().
