@@ -1,5 +1,6 @@
 #include "ui/long_operation.h"
 
+#include "ui/modal_scope.h"
 #include "ui/progress_window.h"
 #include "vcl/qt_bridge.h"
 
@@ -24,7 +25,10 @@ LongOperation::LongOperation(std::string what, std::string fileName)
 {
 }
 
-LongOperation::~LongOperation() = default;
+LongOperation::~LongOperation()
+{
+    window_.reset();
+}
 
 void LongOperation::Advance(double done)
 {
@@ -51,7 +55,8 @@ void LongOperation::Pump(bool showNow)
     if (!window_) {
         if (!showNow && std::chrono::steady_clock::now() - start_ < QuietTime)
             return;
-        window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_));
+        scope_ = std::make_unique<ModalScope>();
+        window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_), scope_->Owner());
         window_->show();
         // Before a step that cannot let it paint, the window is on the
         // screen first (or a moment has passed trying).

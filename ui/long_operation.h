@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class ModalScope;
 class ProgressWindow;
 
 class LongOperation {
@@ -40,5 +41,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     double done_ = 0;
     bool busy_ = false;
+    // The scope outlives the window: focus goes back once the window is gone.
+    std::unique_ptr<ModalScope> scope_;
     std::unique_ptr<ProgressWindow> window_;
 };

@@ -6,13 +6,14 @@
 // this every file dialog would leave a few dozen kilobytes behind for good.
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
 
 class ModalScope {
 public:
-    ModalScope() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+    ModalScope() : window_(ActiveOrMainWindow()), focus_(FocusIn(window_.data())) {}
     ~ModalScope()
     {
         QPixmapCache::clear();
@@ -28,6 +29,24 @@ public:
     QWidget* Owner() const { return window_.data(); }
 
 private:
+    // Right after another dialog has closed, the window system may not have
+    // made the main window active again yet; it is the one to go back to.
+    static QWidget* ActiveOrMainWindow()
+    {
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr)
+                return window;
+        return nullptr;
+    }
+    static QWidget* FocusIn(QWidget* window)
+    {
+        if (QWidget* focus = QApplication::focusWidget())
+            return focus;
+        return window != nullptr ? window->focusWidget() : nullptr;
+    }
+
     QPointer<QWidget> window_;
     QPointer<QWidget> focus_;
 };

@@ -16,8 +16,8 @@ constexpr int BarSteps = 1000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(const QString& what, const QString& fileName)
-    : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), bar_(new QProgressBar)
+ProgressWindow::ProgressWindow(const QString& what, const QString& fileName, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), bar_(new QProgressBar)
 {
     setObjectName("ProgressWindow");
     // The program's title, as on its other message windows.
@@ -33,7 +33,7 @@ ProgressWindow::ProgressWindow(const QString& what, const QString& fileName)
     bar_->setRange(0, BarSteps);
     bar_->setTextVisible(false);
     layout->addWidget(bar_);
-    PlaceDialog(*this, scope_.Owner());
+    PlaceDialog(*this, owner);
 }
 
 void ProgressWindow::ShowProgress(double done)

@@ -4,8 +4,6 @@
 // the share is not known). It cannot be closed or cancelled: the work it
 // waits for replaces the text or the file in one step.
 
-#include "ui/modal_scope.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +11,8 @@ class QProgressBar;
 
 class ProgressWindow : public QDialog {
 public:
-    ProgressWindow(const QString& what, const QString& fileName);
+    // Placed over `owner`, the window that was active.
+    ProgressWindow(const QString& what, const QString& fileName, QWidget* owner);
 
     // `done` from 0 to 1; a negative value: share not known.
     void ShowProgress(double done);
@@ -23,6 +22,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ModalScope scope_; // focus goes back where it was when the window closes
     QProgressBar* bar_;
 };
