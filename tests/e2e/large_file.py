@@ -6,13 +6,12 @@ import os
 import random
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 from Xlib import error as xerror
 
-from xsession import XSession
+from xsession import ProgramInDocuments
 
 PROGRAM = None
 # Large enough for the progress window on any machine (it shows once an
@@ -31,33 +30,12 @@ def typical_text(size):
     return b"".join(lines)
 
 
-class LargeFile(unittest.TestCase):
+class LargeFile(ProgramInDocuments):
     def setUp(self):
-        self.session = XSession()
-        self.addCleanup(self.session.close)
-        self.session.env["LC_ALL"] = "C.UTF-8"
-        self.folder = os.path.join(self.session.home, "documents")
-        os.makedirs(self.folder)
         self.text = typical_text(SIZE)
-        with open(os.path.join(self.folder, "large.txt"), "wb") as file:
-            file.write(self.text)
-        self.log = tempfile.TemporaryFile(mode="w+")
-        self.addCleanup(self.log.close)
-        self.process = subprocess.Popen([PROGRAM], env=self.session.env, cwd=self.folder,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-        self.addCleanup(self.stop_if_running)
-        self.window = self.session.wait_for_window("NewDocument")
-        self.session.wait_for_focus(self.window)
+        self.start_program(PROGRAM, {"large.txt": self.text})
         # The program's title, which its message windows carry.
         self.title = os.path.basename(PROGRAM)
-
-    def stop_if_running(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-
-    def caption(self):
-        return self.session.window_name(self.window)
 
     def name_in_dialog(self, key, name):
         self.session.xdotool("key", key)

@@ -13,13 +13,11 @@ output; `ctest -V` shows them."""
 
 import collections
 import os
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
-from xsession import XSession
+from xsession import ProgramInDocuments
 
 PROGRAM = None
 
@@ -83,33 +81,12 @@ def wait_until(condition, what, timeout=10):
         time.sleep(0.02)
 
 
-class LongRun(unittest.TestCase):
+class LongRun(ProgramInDocuments):
     def setUp(self):
-        self.session = XSession()
-        self.addCleanup(self.session.close)
-        # UTF-8 typed as ASCII gives the same bytes on disk as typed.
-        self.session.env["LC_ALL"] = "C.UTF-8"
-        self.folder = os.path.join(self.session.home, "documents")
-        os.makedirs(self.folder)
-        with open(os.path.join(self.folder, file_name(0)), "wb") as first:
-            first.write(FIRST_TEXT)
-        # Standard error goes to a file: a pipe nobody reads during the run
-        # would stop the program once it is full.
-        self.log = tempfile.TemporaryFile(mode="w+")
-        self.addCleanup(self.log.close)
-        self.process = subprocess.Popen([PROGRAM], env=self.session.env, cwd=self.folder,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-        self.addCleanup(self.stop_if_running)
-        self.window = self.session.wait_for_window("NewDocument")
-        self.session.wait_for_focus(self.window)
+        self.start_program(PROGRAM, {file_name(0): FIRST_TEXT})
         geometry = dict(line.split("=") for line in
                         self.session.xdotool("getwindowgeometry", "--shell", str(self.window)).split())
         self.width = int(geometry["WIDTH"])
-
-    def stop_if_running(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
 
     # ---- what the screen shows ---------------------------------------------
 
@@ -132,9 +109,6 @@ class LongRun(unittest.TestCase):
             return None
         middle = (inked[0] + inked[-1]) / 2
         return ALIGNMENTS[min(2, int(3 * middle / len(rows[0])))]
-
-    def caption(self):
-        return self.session.window_name(self.window)
 
     # ---- one step each, the way a person does it ----------------------------
 

@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 from Xlib import X, display, error, protocol
 
@@ -177,3 +178,38 @@ class XSession:
             self.server.terminate()
             self.server.wait(timeout=10)
             shutil.rmtree(self.home, ignore_errors=True)
+
+
+class ProgramInDocuments(unittest.TestCase):
+    """A test with the real program running in a fresh XSession, in the
+    C.UTF-8 locale (text typed as ASCII is saved as typed), its working
+    folder a "documents" folder in the session's home."""
+
+    def start_program(self, program, files):
+        """Writes `files` (name: bytes) into the folder, starts `program`
+        there and waits for its window to take the keyboard."""
+        self.session = XSession()
+        self.addCleanup(self.session.close)
+        self.session.env["LC_ALL"] = "C.UTF-8"
+        self.folder = os.path.join(self.session.home, "documents")
+        os.makedirs(self.folder)
+        for name, content in files.items():
+            with open(os.path.join(self.folder, name), "wb") as file:
+                file.write(content)
+        # The program's output goes to a file: a pipe nobody reads during a
+        # long run would stop the program once it is full.
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.addCleanup(self.log.close)
+        self.process = subprocess.Popen([program], env=self.session.env, cwd=self.folder,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.addCleanup(self.stop_if_running)
+        self.window = self.session.wait_for_window("NewDocument")
+        self.session.wait_for_focus(self.window)
+
+    def stop_if_running(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def caption(self):
+        return self.session.window_name(self.window)
