@@ -149,8 +149,6 @@ std::string WithCrLfBreaks(std::string_view bytes, std::size_t lone, bool (*isLe
 // every file this program saved, is copied as it is.
 std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char))
 {
-    if (bytes.empty())
-        return {};
     const std::size_t lone = LoneBreaks(bytes, isLeadByte);
     if (lone == 0)
         return std::string(bytes);

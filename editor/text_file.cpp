@@ -78,8 +78,7 @@ void LoadTextFile(TMemo& memo, const std::string& fileName)
     const std::string_view shown(text.c_str(), std::strlen(text.c_str()));
     if (memo.TextEquals(shown))
         return;
-    if (shown.size() > memo.Capacity())
-        throw EInvalidOperation("Text exceeds memo capacity");
     RepaintingOff repainting(memo);
-    memo.SetText(shown, [&](double done) { operation.Advance(done); });
+    if (!memo.SetText(shown, [&](double done) { operation.Advance(done); }))
+        throw EInvalidOperation("Text exceeds memo capacity");
 }

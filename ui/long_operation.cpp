@@ -25,10 +25,9 @@ LongOperation::LongOperation(std::string what, std::string fileName)
 {
 }
 
-LongOperation::~LongOperation()
-{
-    window_.reset();
-}
+// The window goes before the scope that gives the focus back (the members'
+// order in the class).
+LongOperation::~LongOperation() = default;
 
 void LongOperation::Advance(double done)
 {

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QProgressBar;
 
 class ProgressWindow : public QDialog {
