@@ -6,7 +6,7 @@
 // is when a file is opened.
 
 #include "bench/bench_input.h"
-#include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 
 #include <deque>
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -54,7 +55,9 @@ std::string ReadText(ReadableFile& file, std::size_t capacity)
     const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
     std::string buffer(static_cast<std::size_t>(wanted), '\0');
     file.ReadFromStart(buffer.data(), buffer.size());
-    return NormalizeLineBreaks(std::move(buffer), SystemLeadByteTest());
+    std::string text = NormalizeLineBreaks(std::move(buffer), SystemLeadByteTest());
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 } // namespace
@@ -62,23 +65,26 @@ std::string ReadText(ReadableFile& file, std::size_t capacity)
 void SaveTextFile(const TMemo& memo, const std::string& fileName)
 {
     LongOperation operation(SavingFile, ExpandFileName(fileName));
-    const auto makeText = memo.TextMaker();
-    operation.RunAside([&] { ReplaceFileContents(fileName, makeText()); });
+    const TextSnapshot text = memo.Snapshot();
+    operation.RunAside([&] { ReplaceFileContents(fileName, text.Pieces()); });
 }
 
 // Reading and converting the line breaks happen away from the windows; the
-// text area then takes the text piece by piece, with repainting off, so it
-// shows only the whole new text.
+// text area then takes the very buffer they were read into. Running out of
+// memory on the way leaves the text as it was.
 void LoadTextFile(TMemo& memo, const std::string& fileName)
 {
     ReadableFile file(fileName);
     LongOperation operation(OpeningFile, ExpandFileName(fileName));
-    std::string text;
-    operation.RunAside([&] { text = ReadText(file, memo.Capacity()); });
-    const std::string_view shown(text.c_str(), std::strlen(text.c_str()));
-    if (memo.TextEquals(shown))
-        return;
-    RepaintingOff repainting(memo);
-    if (!memo.SetText(shown, [&](double done) { operation.Advance(done); }))
-        throw EInvalidOperation("Text exceeds memo capacity");
+    try {
+        std::string text;
+        operation.RunAside([&] { text = ReadText(file, memo.Capacity()); });
+        if (memo.TextEquals(text))
+            return;
+        RepaintingOff repainting(memo);
+        if (!memo.SetText(std::move(text)))
+            throw EInvalidOperation("Text exceeds memo capacity");
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory");
+    }
 }

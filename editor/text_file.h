@@ -3,6 +3,8 @@
 // header or trailer. Every failure is raised as the component layer's error
 // with the message the user sees.
 
+#include "engine/normalize_line_breaks.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,3 @@ void SaveTextFile(const TMemo& memo, const std::string& fileName);
 // less than its size, EInvalidOperation when the memo cannot hold the text;
 // the memo keeps its text on every failure.
 void LoadTextFile(TMemo& memo, const std::string& fileName);
-
-// The bytes with every line break (CR LF, a lone CR, a lone LF) written as
-// CR LF; every other byte unchanged. `isLeadByte` names the lead bytes of a
-// double-byte code page: a lead byte and the byte after it are one character,
-// so a CR or LF right behind a lead byte is no line break.
-std::string NormalizeLineBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char) = nullptr);
-// The same, giving back the very buffer when there is nothing to change.
-std::string NormalizeLineBreaks(std::string&& bytes, bool (*isLeadByte)(unsigned char) = nullptr);

@@ -1,7 +1,7 @@
 // Normalising line breaks: the result has no lone CR or LF, normalising it
 // again changes nothing, and every other byte survives in order.
 
-#include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 
 #include <cstdint>
 #include <cstdlib>

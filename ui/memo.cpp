@@ -1,69 +1,23 @@
 #include "ui/memo.h"
 
-#include "ui/memo_widget.h"
+#include "ui/memo_view.h"
 #include "vcl/code_page.h"
 #include "vcl/qt_bridge.h"
 
 #include <QEvent>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 
+#include <functional>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-QPlainTextEdit* Edit(const TMemo* memo)
+MemoView* View(const TMemo* memo)
 {
-    return static_cast<QPlainTextEdit*>(memo->Handle());
-}
-
-QString ToWidgetText(std::string_view bytes)
-{
-    const CodePage& codePage = SystemCodePage();
-    QString text(static_cast<qsizetype>(codePage.DecodedLength(bytes, LineBreaks::Paragraphs)), Qt::Uninitialized);
-    codePage.Decode(bytes, reinterpret_cast<char16_t*>(text.data()), LineBreaks::Paragraphs);
-    return text;
-}
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())};
-}
-
-// A long text goes into the widget in pieces of about half a megabyte, so
-// that the windows can paint between them. A piece ends after a line break
-// where there is one, which keeps a CR LF pair and every multi-byte
-// character whole; a longer line is cut in front of a byte below 0x80 other
-// than LF, which starts a character in every code page we have.
-constexpr std::size_t PieceSize = 512 * 1024;
-
-std::size_t PieceEnd(std::string_view bytes, std::size_t start)
-{
-    if (bytes.size() - start <= PieceSize)
-        return bytes.size();
-    const std::size_t lineEnd = bytes.substr(start, PieceSize).rfind('\n');
-    if (lineEnd != std::string_view::npos)
-        return start + lineEnd + 1;
-    for (std::size_t end = start + PieceSize; end < bytes.size(); ++end) {
-        const auto byte = static_cast<unsigned char>(bytes[end]);
-        if (byte < 0x80 && byte != '\n' && bytes[end - 1] != '\r')
-            return end;
-    }
-    return bytes.size();
-}
-
-// Whether `bytes` go on at `offset` with `expected`; if so, moves past them.
-bool SkipExpected(std::string_view bytes, std::size_t& offset, std::string_view expected)
-{
-    if (bytes.size() - offset < expected.size() || bytes.compare(offset, expected.size(), expected) != 0)
-        return false;
-    offset += expected.size();
-    return true;
+    return static_cast<MemoView*>(memo->Handle());
 }
 
 Qt::Alignment ToQtAlignment(TAlignment alignment)
@@ -98,110 +52,76 @@ private:
 
 } // namespace
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new MemoWidget)
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new MemoView(SystemCodePage()))
 {
-    QPlainTextEdit* edit = Edit(this);
-    edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    edit->setLineWidth(2);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setTabChangesFocus(true);
-    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    edit->setFocusPolicy(Qt::StrongFocus);
-    new PaletteWatcher(edit, [this] { ApplyPalette(); });
+    MemoView* view = View(this);
+    view->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    view->setLineWidth(2);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFocusPolicy(Qt::StrongFocus);
+    new PaletteWatcher(view, [this] { ApplyPalette(); });
     SetColor(clWindow);
 }
 
 std::size_t TMemo::GetTextLen() const
 {
-    const QString raw = Edit(this)->document()->toRawText();
-    return SystemCodePage().EncodedLength(View(raw), LineBreaks::Paragraphs);
+    return View(this)->Store().Size();
 }
 
 std::string TMemo::GetText() const
 {
-    return TextMaker()();
+    return Snapshot().ToString();
 }
 
-std::function<std::string()> TMemo::TextMaker() const
+TextSnapshot TMemo::Snapshot() const
 {
-    // A QString is safe to read from another thread while nobody writes it;
-    // this copy is the function's own.
-    return [raw = Edit(this)->document()->toRawText()] {
-        return SystemCodePage().Encode(View(raw), LineBreaks::Paragraphs);
-    };
+    return View(this)->Store().Snapshot();
 }
 
 bool TMemo::SetTextBuf(const char* text)
 {
-    return SetText(std::string_view(text, std::strlen(text)));
+    return SetText(std::string(text, std::strlen(text)));
 }
 
-bool TMemo::SetText(std::string_view bytes, const std::function<void(double)>& progress)
+bool TMemo::SetText(std::string&& bytes)
 {
     if (bytes.size() > capacity_)
         return false;
-    // As the widget's own replacement of the whole text does it: no undo
-    // step for the pieces, then the caret at the start, the first line at
-    // the top and an empty undo history.
-    QTextDocument* document = Edit(this)->document();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    // One edit for all the pieces: the widget lays the new lines out once,
-    // at the end, not a growing long line again after every piece.
-    QTextCursor end(document);
-    end.beginEditBlock();
-    bool lineLongerThanAPiece = false;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t stop = PieceEnd(bytes, start);
-        end.insertText(ToWidgetText(bytes.substr(start, stop - start)));
-        lineLongerThanAPiece = lineLongerThanAPiece || (stop < bytes.size() && bytes[stop - 1] != '\n');
-        start = stop;
-        if (progress)
-            progress(static_cast<double>(start) / static_cast<double>(bytes.size()));
-    }
-    // Qt lays a line out in one go, which takes seconds for a line of
-    // megabytes; whoever shows progress gets to say so first.
-    if (lineLongerThanAPiece && progress)
-        progress(-1);
-    end.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    ResetView();
+    View(this)->SetText(std::move(bytes));
     return true;
 }
 
 bool TMemo::TextEquals(std::string_view bytes) const
 {
-    const CodePage& codePage = SystemCodePage();
-    const QTextDocument* document = Edit(this)->document();
+    const TextSnapshot snapshot = Snapshot();
+    if (snapshot.Size() != bytes.size())
+        return false;
     std::size_t offset = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin() && !SkipExpected(bytes, offset, "\r\n"))
+    for (const std::string_view piece : snapshot.Pieces()) {
+        if (bytes.compare(offset, piece.size(), piece) != 0)
             return false;
-        const QString line = block.text();
-        if (!SkipExpected(bytes, offset, codePage.Encode(View(line), LineBreaks::Paragraphs)))
-            return false;
+        offset += piece.size();
     }
-    return offset == bytes.size();
+    return true;
 }
 
 void TMemo::ClearText()
 {
-    Edit(this)->clear();
+    View(this)->SetText(std::string());
 }
 
 void TMemo::BeginUpdate()
 {
     if (updateCount_++ == 0)
-        Edit(this)->viewport()->setUpdatesEnabled(false);
+        View(this)->viewport()->setUpdatesEnabled(false);
 }
 
 void TMemo::EndUpdate()
 {
     if (updateCount_ > 0 && --updateCount_ == 0) {
-        Edit(this)->viewport()->setUpdatesEnabled(true);
-        Edit(this)->viewport()->update();
+        View(this)->viewport()->setUpdatesEnabled(true);
+        View(this)->viewport()->update();
     }
 }
 
@@ -213,13 +133,14 @@ void TMemo::SetLines(const std::vector<std::string>& lines)
     SetTextBuf(text.c_str());
 }
 
+// As when the field is made anew: caret at the start, first line at the top,
+// nothing to undo.
 void TMemo::ResetView()
 {
-    QPlainTextEdit* edit = Edit(this);
-    QTextCursor start(edit->document());
-    edit->setTextCursor(start);
-    edit->verticalScrollBar()->setValue(0);
-    edit->document()->clearUndoRedoStacks();
+    MemoView* view = View(this);
+    view->SetSelection(0, 0);
+    view->ScrollToStart();
+    view->ClearUndo();
 }
 
 void TMemo::SetAlignment(TAlignment value)
@@ -227,10 +148,7 @@ void TMemo::SetAlignment(TAlignment value)
     if (value == alignment_)
         return;
     alignment_ = value;
-    QTextDocument* document = Edit(this)->document();
-    QTextOption option = document->defaultTextOption();
-    option.setAlignment(ToQtAlignment(alignment_));
-    document->setDefaultTextOption(option);
+    View(this)->SetAlignment(ToQtAlignment(alignment_));
     ResetView();
 }
 
@@ -240,7 +158,7 @@ void TMemo::SetScrollBars(TScrollStyle value)
         return;
     scrollBars_ = value;
     const bool vertical = value == ssVertical || value == ssBoth;
-    Edit(this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    View(this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TMemo::SetWantTabs(bool value)
@@ -248,7 +166,7 @@ void TMemo::SetWantTabs(bool value)
     if (value == wantTabs_)
         return;
     wantTabs_ = value;
-    Edit(this)->setTabChangesFocus(!wantTabs_);
+    View(this)->SetTabTypesTab(wantTabs_);
 }
 
 void TMemo::SetWordWrap(bool value)
@@ -256,22 +174,22 @@ void TMemo::SetWordWrap(bool value)
     if (value == wordWrap_)
         return;
     wordWrap_ = value;
-    Edit(this)->setLineWrapMode(wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    View(this)->SetWordWrap(wordWrap_);
 }
 
 bool TMemo::HasFocus() const
 {
-    return Edit(this)->hasFocus();
+    return View(this)->hasFocus();
 }
 
 void TMemo::SetFocus()
 {
-    Edit(this)->setFocus(Qt::OtherFocusReason);
+    View(this)->setFocus(Qt::OtherFocusReason);
 }
 
 void TMemo::FontChanged()
 {
-    Edit(this)->setFont(ToQFont(Font()));
+    View(this)->setFont(ToQFont(Font()));
     ApplyPalette();
 }
 
@@ -295,6 +213,6 @@ void TMemo::ApplyPalette()
         palette.setColor(QPalette::Text, ToQColor(Font().Color));
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
-    Edit(this)->setPalette(palette);
+    View(this)->setPalette(palette);
     applyingPalette_ = false;
 }

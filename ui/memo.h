@@ -3,21 +3,20 @@
 // with CR LF line breaks; wrapping is display only. One alignment, font and
 // background colour apply to the whole text.
 
+#include "engine/text_store.h"
 #include "vcl/alignment.h"
 #include "vcl/control.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// The most text, in bytes, that the text area holds. Larger
-// texts take Qt's widget too long to open and to lay out again whenever the
-// window's width changes (see the README's figures).
-constexpr std::size_t MemoCapacity = 64 * 1024 * 1024;
+// The most text, in bytes, that the text area holds: the largest length a
+// 32-bit platform's multi-line field allows, 2 GiB less one byte.
+constexpr std::size_t MemoCapacity = 0x7FFFFFFF;
 
 class TMemo : public TWinControl {
 public:
@@ -28,19 +27,16 @@ public:
     std::size_t GetTextLen() const;
     // The whole text: CR LF wherever a line was broken, nothing at wrap points.
     std::string GetText() const;
-    // GetText() in two steps: the call takes a copy of the text at once, the
-    // function it returns makes the bytes from that copy later, on any thread.
-    std::function<std::string()> TextMaker() const;
+    // The text's pieces as they are now, without a copy: readable on any
+    // thread for as long as the snapshot is kept, whatever is typed meanwhile.
+    TextSnapshot Snapshot() const;
     // Makes the bytes in front of the first NUL the whole text, in one step:
     // caret at the start, first line at the top, undo history empty. False,
     // with the text as it was, when the text is larger than Capacity().
     bool SetTextBuf(const char* text);
-    // The same for `bytes` (which hold no NUL), built piece by piece: between
-    // pieces `progress` gets the share done so far, from 0 to 1, and -1
-    // before a last step that cannot report (laying out a line longer than a
-    // piece). The text shows only when it is complete, as long as repainting
-    // is off.
-    bool SetText(std::string_view bytes, const std::function<void(double)>& progress = {});
+    // The same for `bytes` (which hold no NUL, and CR only in CR LF), taken
+    // over without a copy.
+    bool SetText(std::string&& bytes);
     // True when GetText() would give exactly `bytes`; stops at the first
     // difference without making the whole text.
     bool TextEquals(std::string_view bytes) const;

@@ -35,6 +35,8 @@ LISTOK_DECLARE_EXCEPTION(EFOpenError, EStreamError);
 LISTOK_DECLARE_EXCEPTION(EWriteError, EStreamError);
 LISTOK_DECLARE_EXCEPTION(EReadError, EStreamError);
 LISTOK_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+// Memory ran out; whatever the failed command was changing is as it was.
+LISTOK_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 // A form definition that cannot be read; the message names line, column and
 // Component.Property.
 LISTOK_DECLARE_EXCEPTION(EFormError, Exception);

@@ -5,6 +5,7 @@
 // the message the user sees, naming the file by its full path.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,3 +56,5 @@ extern void (*ReadableFileOpenedHookForTests)(const std::string& name);
 // be created or replaced (no folder, no right, read-only, a folder, locked
 // by another window); EWriteError when writing fails (disk full, I/O error).
 void ReplaceFileContents(const std::string& name, std::string_view bytes);
+// The same for content given as pieces, written one after another.
+void ReplaceFileContents(const std::string& name, std::span<const std::string_view> bytes);

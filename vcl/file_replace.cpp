@@ -9,14 +9,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <vector>
+
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
+
+using Pieces = std::span<const std::string_view>;
 
 struct Target {
     std::string path; // the file finally named, symbolic links followed
@@ -100,16 +106,44 @@ mode_t NewFileMode()
     return 0644;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+std::size_t TotalSize(Pieces pieces)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    return size;
+}
+
+// Writes the pieces one after another from the file's start, as many in one
+// request as the system takes.
+bool WriteAll(int fd, Pieces pieces)
+{
+    std::size_t next = 0; // the first piece not yet written whole
+    std::size_t skip = 0; // how much of it is written
+    off_t at = 0;
+    std::vector<iovec> batch;
+    while (next < pieces.size()) {
+        batch.clear();
+        for (std::size_t i = next; i < pieces.size() && batch.size() < IOV_MAX; ++i) {
+            const std::string_view piece = pieces[i].substr(i == next ? skip : 0);
+            if (!piece.empty())
+                batch.push_back({const_cast<char*>(piece.data()), piece.size()});
+        }
+        if (batch.empty())
+            return true;
+        const ssize_t wrote = ::pwritev(fd, batch.data(), static_cast<int>(batch.size()), at);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
             return false;
-        done += static_cast<std::size_t>(wrote);
+        at += wrote;
+        auto left = static_cast<std::size_t>(wrote);
+        while (next < pieces.size() && left >= pieces[next].size() - skip) {
+            left -= pieces[next].size() - skip;
+            ++next;
+            skip = 0;
+        }
+        skip += left;
     }
     return true;
 }
@@ -141,7 +175,7 @@ bool RenameKeepsEverything(const Target& target)
 
 // Writes a flushed temporary file beside the target and renames it over the
 // target. False (nothing changed) when the new file's owner cannot be set.
-bool ReplaceByRename(const std::string& name, const Target& target, std::string_view bytes)
+bool ReplaceByRename(const std::string& name, const Target& target, Pieces bytes)
 {
     std::string temporary = FolderOf(target.path) + "/.listok-XXXXXX";
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -171,9 +205,9 @@ bool ReplaceByRename(const std::string& name, const Target& target, std::string_
 
 // Overwrites the open file, after reserving its new size so that a full
 // disk fails before the first byte is touched.
-void ReplaceInPlace(int fd, const Target& target, std::string_view bytes)
+void ReplaceInPlace(int fd, const Target& target, Pieces bytes)
 {
-    const auto size = static_cast<off_t>(bytes.size());
+    const auto size = static_cast<off_t>(TotalSize(bytes));
     if (size > target.info.st_size && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
         // Some file systems (ext4) keep what they could reserve before the
         // disk ran full and lengthen the file by it with zero bytes: the
@@ -209,6 +243,11 @@ int OpenLocked(const std::string& name, const Target& target)
 } // namespace
 
 void ReplaceFileContents(const std::string& name, std::string_view bytes)
+{
+    ReplaceFileContents(name, std::span<const std::string_view>(&bytes, 1));
+}
+
+void ReplaceFileContents(const std::string& name, std::span<const std::string_view> bytes)
 {
     Target target;
     target.path = FollowLinks(name);

@@ -1,6 +1,6 @@
-"""End to end: a file of tens of megabytes through the real program. Its Open
-shows the progress window, which paints while the text area takes the text,
-and the text then shown saves back byte for byte."""
+"""End to end: a file of tens of megabytes through the real program. It opens
+(any progress window that shows is painted and goes away), takes a line typed
+at its very end, and saves back byte for byte with that line."""
 
 import os
 import random
@@ -14,8 +14,6 @@ from Xlib import error as xerror
 from xsession import ProgramInDocuments
 
 PROGRAM = None
-# Large enough for the progress window on any machine (it shows once an
-# Open lasts a quarter of a second; this one lasts about a second here).
 SIZE = 24 << 20
 
 
@@ -68,19 +66,21 @@ class LargeFile(ProgramInDocuments):
             time.sleep(0.02)
         return seen
 
-    def test_a_large_open_shows_progress_and_the_text_saves_back_unchanged(self):
+    def test_a_large_file_opens_takes_typing_at_its_end_and_saves_back(self):
         self.name_in_dialog("ctrl+o", "large.txt")
         seen = self.progress_windows_until_caption(os.path.join(self.folder, "large.txt"))
-        self.assertEqual(len(seen), 1, "one progress window while the file opened")
-        self.assertTrue(all(seen.values()), "the progress window was painted during the Open")
+        self.assertLessEqual(len(seen), 1, "at most one progress window while the file opened")
+        self.assertTrue(all(seen.values()), "a progress window that shows is painted")
         for window in seen:
             self.session.wait_for_window_gone(window)
 
         self.session.wait_for_focus(self.window)
+        self.session.xdotool("key", "ctrl+End")
+        self.session.xdotool("type", "end")
         self.name_in_dialog("ctrl+s", "copy.txt")
         self.progress_windows_until_caption(os.path.join(self.folder, "copy.txt"))
         with open(os.path.join(self.folder, "copy.txt"), "rb") as copy:
-            self.assertTrue(copy.read() == self.text, "the saved copy differs from the opened file")
+            self.assertTrue(copy.read() == self.text + b"end", "the saved copy is not the file with the typed end")
 
         code, _ = self.session.close_program(self.process, self.window, timeout=30)
         self.assertEqual(code, 0)

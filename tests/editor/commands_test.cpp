@@ -17,7 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
+#include "ui/memo_view.h"
 
 #include <filesystem>
 #include <functional>
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, StartsWithTheDefinitionsStateAndLeftButtonDisabled)
 {
     EXPECT_EQ(Form1->Caption(), "NewDocument");
     EXPECT_EQ(Form1->Memo1->GetText(), "\r\n");
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(Form1->Memo1->Handle())->textCursor().position(), 0);
+    EXPECT_EQ(static_cast<MemoView*>(Form1->Memo1->Handle())->Caret(), 0u);
     EXPECT_TRUE(Form1->Memo1->HasFocus());
     EXPECT_EQ(CurrentToolbar(), (ToolbarState{taLeftJustify, false, true, true}));
     EXPECT_EQ(Form1->Memo1->Color(), clWindow);

@@ -14,8 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QTextCursor>
+#include "ui/memo_view.h"
 
 namespace {
 
@@ -38,9 +37,9 @@ void PressKey(const Press& press, bool autoRepeat = false)
     QApplication::sendEvent(target, &event);
 }
 
-QPlainTextEdit& Edit()
+MemoView& Edit()
 {
-    return *static_cast<QPlainTextEdit*>(Form1->Memo1->Handle());
+    return *static_cast<MemoView*>(Form1->Memo1->Handle());
 }
 
 constexpr int CyrillicEs = 0x421; // С, on the C key in the Russian layout
@@ -73,7 +72,7 @@ TEST_F(MainWindowTest, CtrlCCentresAndNeitherCopiesNorTypes)
 {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     Form1->Memo1->SetTextBuf("selected text");
-    Edit().selectAll();
+    Edit().SelectAll();
     PressKey({Qt::Key_C, Qt::ControlModifier, KeyC, "\x03"});
     EXPECT_EQ(Form1->Memo1->Alignment(), taCenter);
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
@@ -84,11 +83,11 @@ TEST_F(MainWindowTest, CtrlLAtTheStartChangesNothing)
 {
     Form1->Memo1->SetTextBuf("text");
     QTest::keyClicks(&Edit(), "typed");
-    const int caret = Edit().textCursor().position();
+    const std::size_t caret = Edit().Caret();
     PressKey({Qt::Key_L, Qt::ControlModifier, KeyL, "\x0c"});
     EXPECT_FALSE(Form1->BtnLeft->Enabled());
-    EXPECT_EQ(Edit().textCursor().position(), caret);
-    EXPECT_TRUE(Edit().document()->isUndoAvailable());
+    EXPECT_EQ(Edit().Caret(), caret);
+    EXPECT_TRUE(Edit().CanUndo());
 }
 
 TEST_F(MainWindowTest, EveryRepeatRunsTheCommandAndErrorsStillConsumeTheKey)

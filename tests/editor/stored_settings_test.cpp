@@ -11,8 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QTextCursor>
+#include "ui/memo_view.h"
 
 #include <functional>
 #include <map>
@@ -103,13 +102,10 @@ private:
 
 TEST_F(MainWindowTest, SettersGivenTheCurrentValueChangeNothing)
 {
-    auto* edit = static_cast<QPlainTextEdit*>(Form1->Memo1->Handle());
+    auto* edit = static_cast<MemoView*>(Form1->Memo1->Handle());
     Form1->Memo1->SetTextBuf("first line\r\nsecond line");
-    edit->textCursor().insertText("typed ");
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(3);
-    cursor.setPosition(8, QTextCursor::KeepAnchor);
-    edit->setTextCursor(cursor);
+    edit->InsertText("typed ");
+    edit->SetSelection(3, 8);
 
     ChangeCounter window(Form1->Window());
     ChangeCounter memo(edit);
@@ -127,9 +123,9 @@ TEST_F(MainWindowTest, SettersGivenTheCurrentValueChangeNothing)
     EXPECT_EQ(memo[QEvent::FontChange], 0);
     EXPECT_EQ(memo[QEvent::Resize], 0);
     EXPECT_TRUE(Form1->Memo1->ParentFont());
-    EXPECT_EQ(edit->textCursor().anchor(), 3);
-    EXPECT_EQ(edit->textCursor().position(), 8);
-    EXPECT_TRUE(edit->document()->isUndoAvailable());
+    EXPECT_EQ(edit->Anchor(), 3u);
+    EXPECT_EQ(edit->Caret(), 8u);
+    EXPECT_TRUE(edit->CanUndo());
 
     // The same calls with a new value do change what is seen.
     Form1->SetCaption("other");

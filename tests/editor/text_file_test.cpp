@@ -13,10 +13,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
+#include "ui/memo_view.h"
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 
 #include <cstdlib>
 #include <map>
@@ -30,7 +29,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     std::string PathIn(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
-    QPlainTextEdit& Edit() { return *static_cast<QPlainTextEdit*>(memo.Handle()); }
+    MemoView& Edit() { return *static_cast<MemoView*>(memo.Handle()); }
 
     QTemporaryDir folder;
     TMemo memo{nullptr};
@@ -137,21 +136,18 @@ TEST_F(TextFileTest, ReopeningTheFileJustSavedLeavesCaretSelectionAndUndo)
 {
     memo.SetTextBuf("first line\r\nsecond line\r\n");
     QTest::keyClicks(&Edit(), "typed ");
-    QTextCursor cursor = Edit().textCursor();
-    cursor.setPosition(2);
-    cursor.setPosition(9, QTextCursor::KeepAnchor);
-    Edit().setTextCursor(cursor);
+    Edit().SetSelection(2, 9);
     const std::string path = PathIn("same.txt");
     SaveTextFile(memo, path);
     LoadTextFile(memo, path);
-    EXPECT_EQ(Edit().textCursor().anchor(), 2);
-    EXPECT_EQ(Edit().textCursor().position(), 9);
-    EXPECT_TRUE(Edit().document()->isUndoAvailable());
+    EXPECT_EQ(Edit().Anchor(), 2u);
+    EXPECT_EQ(Edit().Caret(), 9u);
+    EXPECT_TRUE(Edit().CanUndo());
 
     WriteBytes(path, "other text");
     LoadTextFile(memo, path);
     EXPECT_EQ(memo.GetText(), "other text");
-    EXPECT_EQ(Edit().textCursor().position(), 0);
-    EXPECT_FALSE(Edit().textCursor().hasSelection());
-    EXPECT_FALSE(Edit().document()->isUndoAvailable());
+    EXPECT_EQ(Edit().Caret(), 0u);
+    EXPECT_FALSE(Edit().HasSelection());
+    EXPECT_FALSE(Edit().CanUndo());
 }

@@ -2,6 +2,7 @@
 // keys, colours, the hidden selection, and what an alignment change resets.
 
 #include "ui/memo.h"
+#include "ui/memo_view.h"
 #include "vcl/form.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <string>
@@ -34,7 +33,7 @@ protected:
         memo.SetFocus();
     }
 
-    QPlainTextEdit& Edit() { return *static_cast<QPlainTextEdit*>(memo.Handle()); }
+    MemoView& View() { return *static_cast<MemoView*>(memo.Handle()); }
 
     QWidget window;
     TMemo memo{nullptr};
@@ -45,9 +44,9 @@ struct Span {
 };
 
 // The horizontal extent of each displayed line of dark text in the view.
-std::vector<Span> DisplayedLines(QPlainTextEdit& edit)
+std::vector<Span> DisplayedLines(MemoView& view)
 {
-    const QImage image = edit.viewport()->grab().toImage();
+    const QImage image = view.viewport()->grab().toImage();
     std::vector<Span> lines;
     bool inLine = false;
     for (int y = 0; y < image.height(); ++y) {
@@ -75,12 +74,12 @@ const char* const WrappingText = "a line of words long enough to wrap into sever
 TEST_F(MemoTest, EveryDisplayedLineIsAlignedWrappedPiecesIncluded)
 {
     memo.SetTextBuf(WrappingText);
-    const int width = Edit().viewport()->width();
-    const int margin = static_cast<int>(Edit().document()->documentMargin());
+    const int width = View().viewport()->width();
+    const int margin = 4; // the gap between the frame and the text
     for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
         memo.SetAlignment(alignment);
         QApplication::processEvents();
-        const std::vector<Span> lines = DisplayedLines(Edit());
+        const std::vector<Span> lines = DisplayedLines(View());
         ASSERT_GE(lines.size(), 3u) << "the long line wraps";
         for (const Span& line : lines) {
             const int leftGap = line.left - margin;
@@ -105,32 +104,31 @@ TEST_F(MemoTest, AnAlignmentChangeResetsCaretScrollAndUndoButKeepsTextAndFocus)
     for (int i = 0; i < 200; ++i)
         text += "line " + std::to_string(i) + "\r\n";
     memo.SetTextBuf(text.c_str());
-    QTest::keyClicks(&Edit(), "typed");
-    QTextCursor cursor = Edit().textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
-    Edit().setTextCursor(cursor);
-    ASSERT_GT(Edit().verticalScrollBar()->value(), 0);
+    QTest::keyClicks(&View(), "typed");
+    const std::size_t end = memo.GetTextLen();
+    View().SetSelection(end, end - 3);
+    ASSERT_GT(View().verticalScrollBar()->value(), 0);
     const std::string before = memo.GetText();
 
     memo.SetAlignment(taCenter);
     EXPECT_EQ(memo.GetText(), before);
-    EXPECT_EQ(Edit().textCursor().position(), 0);
-    EXPECT_FALSE(Edit().textCursor().hasSelection());
-    EXPECT_EQ(Edit().verticalScrollBar()->value(), 0);
-    EXPECT_FALSE(Edit().document()->isUndoAvailable());
+    EXPECT_EQ(View().Caret(), 0u);
+    EXPECT_FALSE(View().HasSelection());
+    EXPECT_EQ(View().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(View().TopOffset(), 0u);
+    EXPECT_FALSE(View().CanUndo());
     EXPECT_TRUE(memo.HasFocus());
 }
 
 TEST_F(MemoTest, TabAndEnterGoIntoTheText)
 {
     memo.ClearText();
-    QTest::keyClicks(&Edit(), "a");
-    QTest::keyClick(&Edit(), Qt::Key_Tab);
-    QTest::keyClicks(&Edit(), "b");
-    QTest::keyClick(&Edit(), Qt::Key_Return);
-    QTest::keyClick(&Edit(), Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&Edit(), "c");
+    QTest::keyClicks(&View(), "a");
+    QTest::keyClick(&View(), Qt::Key_Tab);
+    QTest::keyClicks(&View(), "b");
+    QTest::keyClick(&View(), Qt::Key_Return);
+    QTest::keyClick(&View(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&View(), "c");
     EXPECT_EQ(memo.GetText(), "a\tb\r\n\r\nc");
     EXPECT_TRUE(memo.HasFocus());
 }
@@ -138,18 +136,18 @@ TEST_F(MemoTest, TabAndEnterGoIntoTheText)
 TEST_F(MemoTest, ClearTextLeavesNothingToUndo)
 {
     memo.SetTextBuf("text");
-    QTest::keyClicks(&Edit(), "more");
+    QTest::keyClicks(&View(), "more");
     memo.ClearText();
     EXPECT_EQ(memo.GetText(), "");
     EXPECT_EQ(memo.GetTextLen(), 0u);
-    EXPECT_FALSE(Edit().document()->isUndoAvailable());
+    EXPECT_FALSE(View().CanUndo());
 }
 
 TEST_F(MemoTest, BackgroundAndTextColoursShowAndSystemColoursFollowTheDesktop)
 {
     memo.SetTextBuf("");
-    const QPoint inside(Edit().viewport()->width() / 2, Edit().viewport()->height() / 2);
-    auto shown = [&] { return QColor(Edit().viewport()->grab().toImage().pixel(inside)); };
+    const QPoint inside(View().viewport()->width() / 2, View().viewport()->height() / 2);
+    auto shown = [&] { return QColor(View().viewport()->grab().toImage().pixel(inside)); };
     EXPECT_EQ(shown(), QApplication::palette().color(QPalette::Base));
 
     const QPalette original = QApplication::palette();
@@ -167,49 +165,41 @@ TEST_F(MemoTest, BackgroundAndTextColoursShowAndSystemColoursFollowTheDesktop)
 TEST_F(MemoTest, TheSelectionIsHiddenWhileTheFieldHasNoFocus)
 {
     memo.SetTextBuf("select me\r\n");
-    auto view = [&] { return Edit().viewport()->grab().toImage(); };
-    auto select = [&](bool on) {
-        QTextCursor cursor = Edit().textCursor();
-        cursor.setPosition(0);
-        if (on)
-            cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-        Edit().setTextCursor(cursor);
-        Edit().setCursorWidth(0); // the caret blinks; leave it out of the comparison
-        QApplication::processEvents();
-    };
-    select(false);
-    const QImage plain = view();
-    select(true);
-    EXPECT_NE(view(), plain) << "with the focus, the selection shows";
-
     QWidget other(&window);
     other.setFocusPolicy(Qt::StrongFocus);
     other.show();
+    auto view = [&] {
+        QApplication::processEvents();
+        return View().viewport()->grab().toImage();
+    };
+    // Without the focus no caret is drawn either, so the pictures compare.
     other.setFocus();
-    QApplication::processEvents();
-    ASSERT_FALSE(memo.HasFocus());
+    View().SetSelection(0, 0);
+    const QImage plain = view();
+    View().SetSelection(0, 9);
     EXPECT_EQ(view(), plain) << "without the focus, nothing of the selection is seen";
+    memo.SetFocus();
+    ASSERT_TRUE(memo.HasFocus());
+    EXPECT_NE(view(), plain) << "with the focus, the selection shows";
 }
 
 TEST_F(MemoTest, TheClipboardCarriesPlainTextOnlyAndAnEmptyOneIsNoHarm)
 {
     memo.SetTextBuf("first\r\nsecond");
-    Edit().selectAll();
-    Edit().copy();
+    View().SelectAll();
+    View().Copy();
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->formats(), QStringList({"text/plain"}));
     EXPECT_EQ(copied->text(), "first\nsecond");
 
     QApplication::clipboard()->clear();
-    QTextCursor end = Edit().textCursor();
-    end.movePosition(QTextCursor::End);
-    Edit().setTextCursor(end);
-    Edit().paste();
+    View().SetSelection(memo.GetTextLen(), memo.GetTextLen());
+    View().Paste();
     EXPECT_EQ(memo.GetText(), "first\r\nsecond");
 
     QApplication::clipboard()->setText(QStringLiteral(" and more\nlines"));
-    Edit().paste();
+    View().Paste();
     EXPECT_EQ(memo.GetText(), "first\r\nsecond and more\r\nlines");
 }
 
@@ -219,11 +209,11 @@ TEST_F(MemoTest, CtrlEditingKeysWorkByThePhysicalKeyInARussianLayout)
     memo.ClearText();
     // Ctrl+М on the V key (XKB code 55), as a Russian layout reports it.
     QKeyEvent paste(QEvent::KeyPress, 0x41C, Qt::ControlModifier, 55, 0, 0, QString());
-    QApplication::sendEvent(&Edit(), &paste);
+    QApplication::sendEvent(&View(), &paste);
     EXPECT_EQ(memo.GetText(), "pasted");
     // Ctrl+Я on the Z key (52): undo.
     QKeyEvent undo(QEvent::KeyPress, 0x42F, Qt::ControlModifier, 52, 0, 0, QString());
-    QApplication::sendEvent(&Edit(), &undo);
+    QApplication::sendEvent(&View(), &undo);
     EXPECT_EQ(memo.GetText(), "");
 }
 
@@ -248,41 +238,40 @@ std::string LongText(std::size_t count, std::size_t lineLength)
 
 } // namespace
 
-TEST_F(MemoTest, ALongTextGoesInPieceByPieceAndComesBackByteForByte)
+TEST_F(MemoTest, ALongTextIsTakenWholeAndComesBackByteForByte)
 {
     const struct {
         const char* what;
         std::string bytes;
-        bool lineLongerThanAPiece;
     } cases[] = {
-        {"many lines", LongText(1'300'000, 70), false},
-        {"one line", LongText(700'000, 0), true},
-        {"one line without a byte below 0x80", std::string(600'000, '\xd0'), false},
-        {"lines of exactly half a megabyte", LongText(2 * 512 * 1024 + 5, 512 * 1024), false},
+        {"many lines", LongText(1'300'000, 70)},
+        {"one line", LongText(700'000, 0)},
+        {"one line without a byte below 0x80", std::string(600'000, '\xd0')},
+        {"lines of exactly half a megabyte", LongText(2 * 512 * 1024 + 5, 512 * 1024)},
     };
-    // Qt lays out a wrapped line without break opportunities in quadratic
-    // time; the pieces do not depend on wrapping.
-    memo.SetWordWrap(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         memo.SetText("old text");
-        std::vector<double> shares;
-        ASSERT_TRUE(memo.SetText(c.bytes, [&](double done) { shares.push_back(done); }));
+        QTest::keyClicks(&View(), "typed");
+        ASSERT_TRUE(memo.SetText(std::string(c.bytes)));
+        QApplication::processEvents();
         EXPECT_EQ(memo.GetText(), c.bytes);
         EXPECT_TRUE(memo.TextEquals(c.bytes));
-        // The shares grow to 1; a line cut into pieces is announced last,
-        // as a step that cannot report.
-        if (c.lineLongerThanAPiece) {
-            ASSERT_FALSE(shares.empty());
-            EXPECT_EQ(shares.back(), -1.0);
-            shares.pop_back();
-        }
-        ASSERT_FALSE(shares.empty());
-        EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
-        EXPECT_EQ(shares.back(), 1.0);
-        EXPECT_EQ(Edit().textCursor().position(), 0);
-        EXPECT_FALSE(Edit().document()->isUndoAvailable());
+        EXPECT_EQ(memo.GetTextLen(), c.bytes.size());
+        EXPECT_EQ(View().Caret(), 0u);
+        EXPECT_EQ(View().TopOffset(), 0u);
+        EXPECT_FALSE(View().CanUndo());
     }
+}
+
+TEST_F(MemoTest, ATextOverTheCapacityIsRefusedAndTheOldTextStays)
+{
+    memo.SetText("old text");
+    memo.SetCapacity(8);
+    EXPECT_FALSE(memo.SetText("nine byte"));
+    EXPECT_EQ(memo.GetText(), "old text");
+    EXPECT_TRUE(memo.SetText("eight by"));
+    EXPECT_EQ(memo.GetText(), "eight by");
 }
 
 TEST_F(MemoTest, TextEqualsComparesTheBytesTheTextWouldSaveAs)
@@ -302,8 +291,8 @@ TEST_F(MemoTest, TextEqualsComparesTheBytesTheTextWouldSaveAs)
     memo.ClearText();
     EXPECT_TRUE(memo.TextEquals(""));
     // A line broken with Shift+Enter is saved with CR LF like any other.
-    QTest::keyClicks(&Edit(), "a");
-    QTest::keyClick(&Edit(), Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(&Edit(), "b");
+    QTest::keyClicks(&View(), "a");
+    QTest::keyClick(&View(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&View(), "b");
     EXPECT_TRUE(memo.TextEquals("a\r\nb"));
 }

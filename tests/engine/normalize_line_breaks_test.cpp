@@ -1,7 +1,7 @@
 // Line-break normalisation: the table of break forms, and properties on
 // random bytes checked against a plain byte-by-byte model.
 
-#include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,11 +1,13 @@
 #!/bin/sh
-# The editor's logic stays plain C++: compiling any file of editor/ with
-# only the project's own include path must work and read no Qt header.
+# A folder of plain C++ (the editor's logic, the text engine) stays so:
+# compiling any of its files with only the project's own include path must
+# work and read no Qt header.
 set -eu
 root=$1
 compiler=$2
+folder=$3
 status=0
-for source in "$root"/editor/*.cpp; do
+for source in "$root/$folder"/*.cpp; do
     if ! headers=$("$compiler" -std=c++20 -fsyntax-only -H -I"$root" "$source" 2>&1); then
         echo "$source does not compile without Qt:"; echo "$headers"; status=1; continue
     fi

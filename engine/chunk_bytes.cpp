@@ -1,0 +1,181 @@
+#include "engine/chunk_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace chunk_bytes {
+namespace {
+
+// Length of the sequence a UTF-8 lead byte announces, 1 for any byte that
+// starts no well-formed sequence of more than one byte.
+std::size_t AnnouncedLength(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// True when the `length` bytes at `sequence` (a lead and its continuation
+// bytes) are one character to the code page rather than escaped bytes. The
+// code page decides, so the rules for overlong forms, surrogates and
+// structure characters live in one place.
+bool IsOneCharacter(const CodePage& utf8, const char* sequence, std::size_t length)
+{
+    if (length == 2)
+        return true;  // C2..DF plus a continuation byte is always a character
+    return utf8.DecodedLength({sequence, length}, LineBreaks::Paragraphs) < length;
+}
+
+bool MayCutAt(std::string_view bytes, std::size_t cut, bool utf8)
+{
+    return MayStartChunk(bytes.substr(0, cut), static_cast<unsigned char>(bytes[cut]), utf8);
+}
+
+}  // namespace
+
+std::size_t CountLineFeeds(std::string_view bytes)
+{
+    const char* in = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Per-byte counters in a vector register, emptied before they can wrap.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        const std::size_t blocks = std::min<std::size_t>((n - i) / 16, 255);
+        __m128i counters = zero;
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; i < n; ++i)
+        count += in[i] == '\n';
+    return count;
+}
+
+bool HasOnlyPairedLineBreaks(std::string_view bytes)
+{
+    // Each CR followed by an LF, and as many CRs as LFs: then no LF is left
+    // without a CR in front of it either.
+    std::size_t carriageReturns = 0;
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 2)) {
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n')
+            return false;
+        ++carriageReturns;
+    }
+    return carriageReturns == CountLineFeeds(bytes);
+}
+
+bool MayStartChunk(std::string_view before, unsigned char next, bool utf8)
+{
+    if (before.empty())
+        return true;
+    if (before.back() == '\r')
+        return false;
+    if (!utf8 || !IsContinuation(next))
+        return true;
+    // A character is at most four bytes: with no lead byte among the three in
+    // front, `next` belongs to none.
+    const std::size_t look = std::min<std::size_t>(3, before.size());
+    return std::all_of(before.end() - look, before.end(),
+                       [](char byte) { return IsContinuation(static_cast<unsigned char>(byte)); });
+}
+
+std::size_t PickCut(std::string_view bytes, std::size_t from, bool utf8)
+{
+    const std::size_t target = from + kTarget;
+    const std::size_t low = target - kSpaceWindow;
+    for (std::size_t space = bytes.rfind(' ', target - 1); space != std::string_view::npos && space >= low;
+         space = space == 0 ? std::string_view::npos : bytes.rfind(' ', space - 1)) {
+        if (MayCutAt(bytes, space + 1, utf8))
+            return space + 1;
+    }
+    // An edge is never more than a few bytes away: a character is at most
+    // four bytes, and a CR LF pair two.
+    std::size_t cut = target;
+    while (!MayCutAt(bytes, cut, utf8))
+        --cut;
+    return cut;
+}
+
+Utf8Step StepUtf8(const CodePage& utf8, std::string_view bytes, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80)
+        return {lead == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2u : 1u, 1};
+    const std::size_t length = AnnouncedLength(lead);
+    if (length == 1 || bytes.size() - at < length)
+        return {1, 1};
+    for (std::size_t k = 1; k < length; ++k)
+        if (!IsContinuation(static_cast<unsigned char>(bytes[at + k])))
+            return {1, 1};
+    if (!IsOneCharacter(utf8, bytes.data() + at, length))
+        return {1, 1};
+    return {length, length == 4 ? 2u : 1u};
+}
+
+std::size_t Utf8ByteOfUnit(const CodePage& utf8, std::string_view bytes, std::size_t unit)
+{
+    // Whole blocks first, one call to the decoder each, while they end in
+    // front of the position; then one character at a time.
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    while (unit > 0 && bytes.size() - at > kBlock) {
+        std::size_t end = at + kBlock;
+        end -= Utf8CharacterBack(utf8, bytes.substr(end - 3, 3), bytes.substr(end, 4));
+        if (bytes[end - 1] == '\r')
+            --end;
+        const std::size_t units = utf8.DecodedLength(bytes.substr(at, end - at), LineBreaks::Paragraphs);
+        if (units > unit)
+            break;
+        unit -= units;
+        at = end;
+    }
+    while (unit > 0) {
+        const Utf8Step step = StepUtf8(utf8, bytes, at);
+        if (step.units > unit)
+            break;
+        unit -= step.units;
+        at += step.bytes;
+    }
+    return at;
+}
+
+std::size_t Utf8CharacterBack(const CodePage& utf8, std::string_view before, std::string_view from)
+{
+    if (from.empty() || !IsContinuation(static_cast<unsigned char>(from[0])))
+        return 0;
+    const std::size_t look = std::min<std::size_t>(3, before.size());
+    for (std::size_t back = 1; back <= look; ++back) {
+        const auto byte = static_cast<unsigned char>(before[before.size() - back]);
+        if (IsContinuation(byte))
+            continue;
+        // The nearest lead byte: `from[0]` is inside its character only if
+        // the sequence it announces reaches that far and is well formed.
+        const std::size_t length = AnnouncedLength(byte);
+        if (length <= back || from.size() < length - back)
+            return 0;
+        char sequence[4];
+        std::memcpy(sequence, before.data() + before.size() - back, back);
+        std::memcpy(sequence + back, from.data(), length - back);
+        const std::string_view whole(sequence, length);
+        return StepUtf8(utf8, whole, 0).bytes == length ? back : 0;
+    }
+    return 0;
+}
+
+}  // namespace chunk_bytes

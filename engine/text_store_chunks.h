@@ -1,0 +1,94 @@
+#pragma once
+// TextStore's chunk table: the chunks in order, with running sums of their
+// bytes, line breaks and UTF-16 units, repaired lazily after edits. Only the
+// store's own files include this.
+
+#include "engine/text_store.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace text_store_detail {
+
+inline constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
+
+// A slice of a buffer that nobody changes any more.
+struct Chunk {
+    std::shared_ptr<const std::string> buffer;
+    std::size_t begin = 0;  // where the chunk's bytes start in `buffer`
+    std::size_t length = 0;
+    std::size_t lineBreaks = 0;
+    std::size_t utf16 = kUnknown;  // UTF-8 is decoded to count it only when asked
+    // Running sums of the chunks in front; right only below the table's
+    // bytesValid / utf16Valid marks.
+    std::size_t start = 0;
+    std::size_t lineBreaksBefore = 0;
+    std::size_t utf16Before = 0;
+
+    std::string_view Bytes() const { return {buffer->data() + begin, length}; }
+    std::size_t End() const { return start + length; }
+};
+
+}  // namespace text_store_detail
+
+// Not safe to share between threads, not even for queries: they repair the
+// running sums and count UTF-16 units as they go.
+struct TextStore::Chunks {
+    using Chunk = text_store_detail::Chunk;
+
+    const CodePage* code;
+    bool utf8;
+    std::vector<Chunk> list;
+    std::size_t size = 0;
+    std::size_t lineBreaks = 0;
+    // list[0, bytesValid) have right `start` and `lineBreaksBefore`, and
+    // list[0, utf16Valid) a right `utf16Before`. An edit lowers them; queries
+    // repair from there, so a run of edits pays the repair once.
+    std::size_t bytesValid = 0;
+    std::size_t utf16Valid = 0;
+
+    explicit Chunks(const CodePage& codePage) : code(&codePage), utf8(&codePage == &Utf8CodePage()) {}
+
+    // ---- changing the table ----
+    // The buffer cut into chunks of at most kMax bytes.
+    std::vector<Chunk> Slice(const std::shared_ptr<const std::string>& buffer) const;
+    // Puts `fresh` in place of list[first, last), keeping the totals.
+    void Replace(std::size_t first, std::size_t last, std::vector<Chunk>&& fresh);
+    // Puts `bytes`, in a buffer of their own, in place of list[first, last);
+    // returns the number of chunks they became.
+    std::size_t Splice(std::size_t first, std::size_t last, std::string&& bytes);
+    // Joins list[first] and list[first + 1] and cuts them again; returns the
+    // number of chunks they became.
+    std::size_t MergePair(std::size_t first);
+    // True when list[index] (index > 0) may start where it does.
+    bool IsEdgeRight(std::size_t index) const;
+    // Restores the table's rules around list[first, first + count), the
+    // chunks an edit just made.
+    void Settle(std::size_t first, std::size_t count);
+
+    // ---- finding chunks (the table must not be empty) ----
+    void RepairBytes();
+    // The chunk holding byte `offset`; the last chunk for offset == size.
+    std::size_t Find(std::size_t offset);
+    // UTF-16 units of list[index], counted on the first call.
+    std::size_t Units(std::size_t index);
+    // UTF-16 units of whole characters of the text.
+    std::size_t UnitsOf(std::string_view bytes) const;
+    // Makes utf16Before right for list[0 .. index].
+    void RepairUtf16Through(std::size_t index);
+    // The chunk holding UTF-16 position `unit`, or list.size() past the end.
+    std::size_t FindUnit(std::size_t unit);
+    // The byte in `bytes` (whole characters) where position `unit` (less
+    // than their length) starts, or the start of the surrogate pair it splits.
+    std::size_t ByteOfUnit(std::string_view bytes, std::size_t unit) const;
+
+    // ---- bytes (the table must not be empty) ----
+    // Copies text[offset, offset + length) to `out`.
+    void CopyOut(std::size_t offset, std::size_t length, char* out);
+    char ByteAt(std::size_t offset);
+    // The offset of LF number `index` (0-based, index < lineBreaks).
+    std::size_t LineFeedAt(std::size_t index);
+};
+

@@ -1,0 +1,332 @@
+// MemoView's clipboard and context menu: every byte value through copy and
+// paste in each kind of code page, a copy that keeps the text as it was
+// when copied, pasting only text that is there, and the context menu item
+// for item against the stock field's.
+
+#include "ui/memo_view.h"
+#include "vcl/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const MemoView& view)
+{
+    return view.Store().Snapshot().ToString();
+}
+
+QClipboard& Clipboard()
+{
+    return *QApplication::clipboard();
+}
+
+// Every byte value but CR and LF, then a CR LF, `repeats` times.
+std::string AllBytes(int repeats)
+{
+    std::string block;
+    for (int value = 0; value < 256; ++value) {
+        if (value != '\r' && value != '\n')
+            block += static_cast<char>(value);
+    }
+    block += "\r\n";
+    std::string text;
+    for (int i = 0; i < repeats; ++i)
+        text += block;
+    return text;
+}
+
+// ---- copy and paste ----
+
+struct RoundTrip {
+    const char* codePage;
+    // Large copies keep a snapshot of the text rather than their own bytes.
+    int repeats;
+};
+
+class MemoClipboardRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(MemoClipboardRoundTrip, EveryByteSurvivesAndTheCopyKeepsTheTextAsItWas)
+{
+    const CodePage& codePage = *FindCodePage(GetParam().codePage);
+    const std::string original = AllBytes(GetParam().repeats);
+    MemoView source(codePage);
+    source.SetText(std::string(original));
+    source.SetSelection(3, original.size() - 5);
+    const std::string copied = original.substr(source.SelectionStart(), source.SelectionEnd() - source.SelectionStart());
+    source.Copy();
+    // The text changes after the copy; the clipboard must not.
+    source.SelectAll();
+    source.InsertText(QStringLiteral("changed"));
+
+    const QMimeData* data = Clipboard().mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+    const QString text = data->text();
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(text.contains(QChar::ParagraphSeparator));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), GetParam().repeats - 1);
+
+    MemoView target(codePage);
+    target.SetText("<>");
+    target.SetSelection(1, 1);
+    target.Paste();
+    EXPECT_TRUE(Text(target) == "<" + copied + ">") << "the pasted bytes differ from the copied ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, MemoClipboardRoundTrip,
+                         ::testing::Values(RoundTrip{"UTF-8", 3}, RoundTrip{"windows-1251", 3},
+                                           RoundTrip{"UTF-8", 5000}, RoundTrip{"windows-1251", 5000}),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
+                             return QString::fromLatin1(info.param.codePage).remove(QLatin1Char('-')).toStdString() +
+                                    (info.param.repeats > 100 ? "_large" : "_small");
+                         });
+
+TEST(MemoClipboard, PastesOnlyTextThatIsThere)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> clipboards = {
+        {"cleared", [] { Clipboard().clear(); }},
+        {"empty text", [] { Clipboard().setText(QString()); }},
+        {"no text, other data", [] {
+             auto* data = new QMimeData;
+             data->setData(QStringLiteral("application/octet-stream"), QByteArray("bytes"));
+             Clipboard().setMimeData(data);
+         }},
+    };
+    for (const auto& [name, fill] : clipboards) {
+        SCOPED_TRACE(name);
+        fill();
+        MemoView view(Utf8CodePage());
+        view.SetText("abc");
+        view.SetSelection(0, 2);
+        view.Paste();
+        view.Paste(QClipboard::Selection);
+        EXPECT_EQ(Text(view), "abc");
+        EXPECT_FALSE(view.CanUndo());
+    }
+}
+
+TEST(MemoClipboard, CutAndPasteAreOneUndoStepEach)
+{
+    MemoView view(*FindCodePage("windows-1251"));
+    view.SetText("\xE0\xE1\xE2 def\r\nghi");
+    view.SetSelection(0, 3);
+    view.Cut();
+    EXPECT_EQ(Clipboard().text(), QString::fromUtf8("абв"));
+    EXPECT_EQ(Text(view), " def\r\nghi");
+    view.SetSelection(1, 9);
+    view.Paste();
+    EXPECT_EQ(Text(view), " \xE0\xE1\xE2");
+    EXPECT_EQ(view.Caret(), 4u);
+
+    view.Undo();
+    EXPECT_EQ(Text(view), " def\r\nghi");
+    view.Undo();
+    EXPECT_EQ(Text(view), "\xE0\xE1\xE2 def\r\nghi");
+    EXPECT_FALSE(view.CanUndo());
+}
+
+// ---- the context menu ----
+
+// Marks every text of the stock field's translation context, so that a
+// text looked up under another context or source text stands out.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QLatin1String(context) != QLatin1String("QWidgetTextControl"))
+            return {};
+        return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// A theme with a picture for each icon name, so that the icons can be told.
+class IconTheme {
+public:
+    IconTheme()
+    {
+        const QString folder = dir_.path() + QStringLiteral("/probe/16x16/actions/");
+        QDir().mkpath(folder);
+        QFile index(dir_.path() + QStringLiteral("/probe/index.theme"));
+        index.open(QIODevice::WriteOnly);
+        index.write("[Icon Theme]\nName=probe\nDirectories=16x16/actions\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete",
+                                 "edit-select-all"})
+            picture.save(folder + QLatin1String(name) + QStringLiteral(".png"));
+        paths_ = QIcon::themeSearchPaths();
+        theme_ = QIcon::themeName();
+        QIcon::setThemeSearchPaths({dir_.path()});
+        QIcon::setThemeName(QStringLiteral("probe"));
+    }
+    ~IconTheme()
+    {
+        QIcon::setThemeSearchPaths(paths_);
+        QIcon::setThemeName(theme_);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QStringList paths_;
+    QString theme_;
+};
+
+// One line per item: name, text, enabled, icon.
+std::string Describe(QMenu& menu, bool withCopyKey = true)
+{
+    QStringList items;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            items << QStringLiteral("----");
+            continue;
+        }
+        QString text = action->text();
+        if (!withCopyKey && action->objectName() == QLatin1String("edit-copy"))
+            text = text.section(QLatin1Char('\t'), 0, 0);
+        items << QStringLiteral("%1 | %2 | %3 | %4")
+                     .arg(action->objectName(), text,
+                          action->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"), action->icon().name());
+    }
+    return items.join(QLatin1Char('\n')).toStdString();
+}
+
+struct MenuState {
+    const char* name;
+    const char* text;
+    int anchor;
+    int caret;
+    // An edit typed at the caret, then undone or not.
+    const char* typed;
+    bool undone;
+    std::function<void()> fillClipboard;
+};
+
+class MemoContextMenu : public ::testing::TestWithParam<MenuState> {};
+
+TEST_P(MemoContextMenu, HasTheStockFieldsItemsTextsAndStates)
+{
+    const MenuState& state = GetParam();
+    IconTheme theme;
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    state.fillClipboard();
+
+    QPlainTextEdit stock;
+    stock.setPlainText(QLatin1String(state.text));
+    MemoView view(Utf8CodePage());
+    view.SetText(state.text);
+    QTextCursor cursor(stock.document());
+    cursor.setPosition(state.anchor);
+    cursor.setPosition(state.caret, QTextCursor::KeepAnchor);
+    stock.setTextCursor(cursor);
+    view.SetSelection(state.anchor, state.caret);
+    if (*state.typed != '\0') {
+        stock.insertPlainText(QLatin1String(state.typed));
+        view.InsertText(QLatin1String(state.typed));
+        if (state.undone) {
+            stock.undo();
+            view.Undo();
+        }
+    }
+
+    std::unique_ptr<QMenu> stockMenu(stock.createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(view.CreateContextMenu());
+    // Ctrl+C centres the text in this window: Copy shows no key.
+    EXPECT_EQ(Describe(*menu), Describe(*stockMenu, false));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MemoContextMenu,
+    ::testing::Values(
+        MenuState{"empty", "", 0, 0, "", false, [] { Clipboard().clear(); }},
+        MenuState{"text_and_no_clipboard", "abc def", 2, 2, "", false, [] { Clipboard().clear(); }},
+        MenuState{"selection_and_clipboard_text", "abc def", 1, 5, "", false, [] { Clipboard().setText("x"); }},
+        MenuState{"after_an_edit", "abc def", 3, 3, "xy", false, [] { Clipboard().setText("x"); }},
+        MenuState{"after_an_undo", "abc def", 3, 3, "xy", true, [] { Clipboard().setText(QString()); }},
+        MenuState{"clipboard_without_text", "abc", 3, 0, "", false,
+                  [] {
+                      auto* data = new QMimeData;
+                      data->setHtml(QStringLiteral("<b>x</b>"));
+                      Clipboard().setMimeData(data);
+                  }}),
+    [](const ::testing::TestParamInfo<MenuState>& info) { return std::string(info.param.name); });
+
+QAction* Item(QMenu& menu, const char* name)
+{
+    QAction* action = menu.findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+// Each item on a fresh menu, as the user opens it again each time.
+void Choose(MemoView& view, const char* name)
+{
+    std::unique_ptr<QMenu> menu(view.CreateContextMenu());
+    if (QAction* action = Item(*menu, name))
+        action->trigger();
+}
+
+TEST(MemoContextMenu, ItemsDoWhatTheySay)
+{
+    Clipboard().clear();
+    MemoView view(Utf8CodePage());
+    view.SetText("abc def");
+    view.SetSelection(0, 3);
+    Choose(view, "edit-copy");
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("abc"));
+    view.SetSelection(4, 7);
+    Choose(view, "edit-cut");
+    EXPECT_EQ(Text(view), "abc ");
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("def"));
+    Choose(view, "edit-undo");
+    EXPECT_EQ(Text(view), "abc def");
+    Choose(view, "edit-redo");
+    EXPECT_EQ(Text(view), "abc ");
+    Choose(view, "edit-paste");
+    EXPECT_EQ(Text(view), "abc def");
+    Choose(view, "select-all");
+    EXPECT_EQ(view.SelectionEnd() - view.SelectionStart(), 7u);
+    Choose(view, "edit-delete");
+    EXPECT_EQ(Text(view), "");
+}
+
+TEST(MemoContextMenu, OpensWhereAskedAndGoesWhenClosed)
+{
+    MemoView view(Utf8CodePage());
+    view.resize(300, 200);
+    view.show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view.viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(view.viewport(), &event);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(menu->actions().size(), 9);
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull()) << "a closed menu is deleted";
+}
+
+} // namespace

@@ -1,0 +1,693 @@
+// MemoLayout against the stock plain-text field it replaces: visual lines,
+// caret x, hit tests, caret steps, double-click words and painted pixels
+// come out as the stock field's for every paragraph a unit holds whole. Then
+// what only the engine has: long paragraphs cut into units at chunk edges,
+// a cache that keeps up with edits, and texts of many megabytes of which
+// only the asked part is laid out.
+//
+// The stock field's positions are UTF-16 positions in its blocks; they are
+// turned into byte offsets by encoding the block's text up to them in the
+// same code page, and each block is the paragraph of the same number.
+
+#include "engine/text_store.h"
+#include "ui/memo_layout.h"
+#include "vcl/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t KiB = 1024;
+
+// ---- texts ----
+
+struct Sample {
+    const char* name;
+    const CodePage* code;
+    std::string bytes; // CR LF between paragraphs
+};
+
+const CodePage& Cp1251() { return *FindCodePage("windows-1251"); }
+
+std::vector<Sample> OracleSamples()
+{
+    const CodePage& utf8 = Utf8CodePage();
+    return {
+        {"latin", &utf8, "The quick brown fox jumps over the lazy dog. Pack my box with five dozen liquor jugs!"},
+        {"cyrillic", &utf8, "Съешь же ещё этих мягких французских булок, да выпей чаю."},
+        {"cp1251", &Cp1251(), "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 \xec\xff\xe3\xea\xe8\xf5 \xe1\xf3\xeb\xee\xea,\xa0\xe4\xe0"},
+        {"tabs", &utf8, "a\tbb\t\tccc\tdddd eeee\tf\tgg\t\t\thh"},
+        {"long word", &utf8, "supercalifragilisticexpialidociousnessandsomemore pneumonoultramicroscopic end"},
+        {"emoji and CJK", &utf8, "emoji 😀😃 中文字符串测试中文字符串 text 👍🏽 mixed e\xcc\x81t\xc3\xa9"},
+        {"escaped bytes", &utf8, "bad \xff\xfe bytes \xc3 here \xe2\x80\xa8 and \xed\xb2\x80 there"},
+        {"right to left", &utf8, "שלום עולם abc def\r\n123 שלום, עולם\r\nabc שלום"},
+        {"paragraphs", &utf8, "one\r\n\r\ntwo  three   \r\n  lead and trailing  \r\n"},
+    };
+}
+
+std::string Words(std::size_t size, unsigned seed)
+{
+    static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet,", "съешь", "ещё", "x", "consectetur"};
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < size) {
+        text += words[random() % std::size(words)];
+        text += ' ';
+    }
+    return text;
+}
+
+// ---- the stock field ----
+
+// The stock field as the text area had it, the text `lineWidth` wide.
+struct StockField {
+    QPlainTextEdit edit;
+
+    StockField(const QFont& font, Qt::Alignment alignment, int lineWidth)
+    {
+        edit.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        edit.setLineWidth(2);
+        edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit.setFont(font);
+        QTextOption option = edit.document()->defaultTextOption();
+        option.setAlignment(alignment);
+        edit.document()->setDefaultTextOption(option);
+        // Two pixels of frame and four of document margin on either side.
+        edit.resize(lineWidth + 12, 600);
+        edit.show();
+    }
+
+    void SetText(const Sample& sample)
+    {
+        QString text = QString::fromStdU16String(sample.code->Decode(sample.bytes, LineBreaks::Paragraphs));
+        edit.setPlainText(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    }
+
+    // Block `index` laid out.
+    QTextBlock Block(int index) const
+    {
+        const QTextBlock block = edit.document()->findBlockByNumber(index);
+        edit.document()->documentLayout()->blockBoundingRect(block);
+        return block;
+    }
+};
+
+// The byte offset of UTF-16 position `position` of `block`.
+std::size_t ByteOf(const TextStore& store, const QTextBlock& block, int position)
+{
+    const QString before = block.text().left(position);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(before.utf16()), before.size());
+    return store.ParagraphStartAt(block.blockNumber()) + store.Code().EncodedLength(units, LineBreaks::Keep);
+}
+
+// The byte offset of a position in the whole stock document.
+std::size_t ByteOfDocument(const TextStore& store, const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    return ByteOf(store, block, position - block.position());
+}
+
+// The stock line holding `position`: at a wrap point the line it starts.
+int StockLineOf(const QTextLayout& layout, int position)
+{
+    int line = 0;
+    while (line + 1 < layout.lineCount() && layout.lineAt(line + 1).textStart() <= position)
+        ++line;
+    return line;
+}
+
+// ---- the oracle: visual lines, caret x and hit tests ----
+
+struct Look {
+    const char* family;
+    int pixelSize;
+    Qt::Alignment alignment;
+};
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << look.family << " " << look.pixelSize << " px, alignment " << int(look.alignment);
+}
+
+class MemoLayoutOracle : public testing::TestWithParam<Look> {};
+
+// Every line start, the line and x of every caret position, and where a
+// click at the left, inside and past the right of each line lands.
+void ExpectSameParagraph(MemoLayout& layout, const TextStore& store, const QTextBlock& block)
+{
+    const QTextLayout& stock = *block.layout();
+    ASSERT_GT(stock.lineCount(), 0);
+    const std::size_t unitStart = store.ParagraphStartAt(block.blockNumber());
+    ASSERT_EQ(layout.LineCount(unitStart), stock.lineCount());
+    for (int line = 0; line < stock.lineCount(); ++line) {
+        const QTextLine stockLine = stock.lineAt(line);
+        EXPECT_EQ(layout.LineStart({unitStart, line}), ByteOf(store, block, stockLine.textStart())) << "line " << line;
+        for (const qreal x : {-3.0, stockLine.width() / 3, stockLine.width() + 5})
+            EXPECT_EQ(layout.OffsetAtX({unitStart, line}, x),
+                      ByteOf(store, block, stockLine.xToCursor(x + stockLine.x())))
+                << "line " << line << " x " << x;
+    }
+    for (int position = 0; position <= block.text().size(); ++position) {
+        if (!stock.isValidCursorPosition(position))
+            continue;
+        const std::size_t offset = ByteOf(store, block, position);
+        const QTextLine stockLine = stock.lineAt(StockLineOf(stock, position));
+        EXPECT_EQ(layout.LineAt(offset), (VisualLine{unitStart, stockLine.lineNumber()})) << "position " << position;
+        EXPECT_DOUBLE_EQ(layout.CursorX(offset), stockLine.cursorToX(position) - stockLine.x())
+            << "position " << position;
+    }
+}
+
+TEST_P(MemoLayoutOracle, LinesCaretXAndHitsAreTheStockFields)
+{
+    QFont font(GetParam().family);
+    font.setPixelSize(GetParam().pixelSize);
+    for (Sample& sample : OracleSamples()) {
+        SCOPED_TRACE(sample.name);
+        TextStore store(*sample.code);
+        store.Adopt(std::string(sample.bytes));
+        // One layout through every width: a change of width must lay out anew.
+        MemoLayout layout(store);
+        layout.SetFont(font);
+        layout.SetAlignment(GetParam().alignment);
+        for (const int width : {23, 137, 400}) {
+            SCOPED_TRACE(width);
+            StockField stock(font, GetParam().alignment, width);
+            stock.SetText(sample);
+            ASSERT_EQ(stock.Block(0).layout()->lineAt(0).width(), width);
+            layout.SetWidth(width);
+            for (int index = 0; index < stock.edit.blockCount(); ++index)
+                ExpectSameParagraph(layout, store, stock.Block(index));
+        }
+    }
+}
+
+// Lines follow each other, within a paragraph and from one to the next, at
+// the stock field's distance, whatever fallback fonts a line needs.
+TEST_P(MemoLayoutOracle, LinePitchIsTheStockFields)
+{
+    QFont font(GetParam().family);
+    font.setPixelSize(GetParam().pixelSize);
+    StockField stock(font, GetParam().alignment, 60);
+    stock.SetText({"", &Utf8CodePage(), "first paragraph wraps\r\nsecond"});
+    const QTextBlock first = stock.Block(0);
+    const int betweenBlocks = stock.edit.cursorRect(QTextCursor(stock.Block(1))).top() -
+                              stock.edit.cursorRect(QTextCursor(first)).top();
+    const int withinBlock = qRound(first.layout()->lineAt(1).y() - first.layout()->lineAt(0).y());
+    TextStore store(Utf8CodePage());
+    MemoLayout layout(store);
+    layout.SetFont(font);
+    EXPECT_EQ(layout.LineHeight() * first.layout()->lineCount(), betweenBlocks);
+    EXPECT_EQ(layout.LineHeight(), withinBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoLayoutLooks, MemoLayoutOracle,
+                         testing::Values(Look{"DejaVu Sans", 11, Qt::AlignLeft},
+                                         Look{"DejaVu Sans", 11, Qt::AlignHCenter},
+                                         Look{"DejaVu Sans", 11, Qt::AlignRight},
+                                         Look{"DejaVu Sans Mono", 16, Qt::AlignLeft},
+                                         Look{"DejaVu Sans Mono", 16, Qt::AlignHCenter},
+                                         Look{"DejaVu Sans Mono", 16, Qt::AlignRight}));
+
+// ---- caret steps and double-click words ----
+
+// Texts whose paragraphs each fit a unit, in the stock field's document.
+struct StockDocument {
+    Sample sample;
+    TextStore store;
+    MemoLayout layout;
+    StockField stock;
+
+    explicit StockDocument(Sample s)
+        : sample(std::move(s)), store(*sample.code), layout(store), stock(QFont(), Qt::AlignLeft, 300)
+    {
+        store.Adopt(std::string(sample.bytes));
+        stock.SetText(sample);
+        layout.SetWidth(300);
+    }
+    std::size_t Bytes(int position) const { return ByteOfDocument(store, *stock.edit.document(), position); }
+};
+
+std::vector<Sample> StepSamples()
+{
+    const CodePage& utf8 = Utf8CodePage();
+    return {
+        {"words and punctuation", &utf8, "ab cd, ef.gh  ij-kl_mn 12.5 x'y \"q\" (p) a/b a@b.c ,, ... $5 #t\tz"},
+        {"paragraph breaks", &utf8, "one\r\ntwo  \r\n\r\n  three,\r\n.\r\n"},
+        {"graphemes", &utf8, "e\xcc\x81t\xc3\xa9 😀x 👍🏽 中文字 x\xc2\xa0y a\xe3\x80\x80""b x\xe2\x80\x94y"},
+        {"escaped bytes", &utf8, "ab \xff\xfe""cd \xc3""e \xe2\x80\xa8 f\xed\xb2\x80g"},
+        {"cp1251", &Cp1251(), "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0!\r\n\xe0\xa0\xe1"},
+    };
+}
+
+// Every step from the start forwards and from the end backwards, by
+// character and by word, lands where the stock field's caret lands.
+TEST(MemoLayoutSteps, CaretStepsAreTheStockFields)
+{
+    const struct {
+        QTextCursor::MoveOperation stock;
+        QTextLayout::CursorMode mode;
+        bool forward;
+    } steps[] = {{QTextCursor::NextCharacter, QTextLayout::SkipCharacters, true},
+                 {QTextCursor::NextWord, QTextLayout::SkipWords, true},
+                 {QTextCursor::PreviousCharacter, QTextLayout::SkipCharacters, false},
+                 {QTextCursor::PreviousWord, QTextLayout::SkipWords, false}};
+    for (Sample& sample : StepSamples()) {
+        SCOPED_TRACE(sample.name);
+        StockDocument document(sample);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.stock);
+            QTextCursor cursor(document.stock.edit.document());
+            cursor.movePosition(step.forward ? QTextCursor::Start : QTextCursor::End);
+            std::size_t offset = step.forward ? 0 : document.store.Size();
+            while (cursor.movePosition(step.stock)) {
+                offset = step.forward ? document.layout.NextCursorPosition(offset, step.mode)
+                                      : document.layout.PreviousCursorPosition(offset, step.mode);
+                ASSERT_EQ(offset, document.Bytes(cursor.position()));
+            }
+            // At either end of the text a step goes nowhere.
+            EXPECT_EQ(step.forward ? document.layout.NextCursorPosition(offset, step.mode)
+                                   : document.layout.PreviousCursorPosition(offset, step.mode),
+                      offset);
+        }
+    }
+}
+
+// A double click at any caret position selects what the stock field's
+// double click selects there.
+TEST(MemoLayoutSteps, DoubleClickWordsAreTheStockFields)
+{
+    for (Sample& sample : StepSamples()) {
+        SCOPED_TRACE(sample.name);
+        StockDocument document(sample);
+        QTextCursor cursor(document.stock.edit.document());
+        cursor.movePosition(QTextCursor::End);
+        for (int position = 0; position <= cursor.position(); ++position) {
+            QTextCursor word(document.stock.edit.document());
+            word.setPosition(position);
+            if (word.position() != position)
+                continue;
+            word.select(QTextCursor::WordUnderCursor);
+            const auto expected = std::pair(document.Bytes(word.selectionStart()), document.Bytes(word.selectionEnd()));
+            EXPECT_EQ(document.layout.WordAt(document.Bytes(position)), expected) << "position " << position;
+        }
+    }
+}
+
+// ---- visual lines at the ends of the text ----
+
+// Line starts from the first line on, one Move at a time.
+std::vector<std::size_t> WalkForward(MemoLayout& layout, VisualLine line)
+{
+    std::vector<std::size_t> starts{layout.LineStart(line)};
+    while (!layout.IsLast(line)) {
+        long long moved = 0;
+        const VisualLine next = layout.Move(line, 1, &moved);
+        EXPECT_EQ(moved, 1);
+        EXPECT_LE(layout.LineEnd(line), layout.LineStart(next));
+        line = next;
+        starts.push_back(layout.LineStart(line));
+    }
+    return starts;
+}
+
+TEST(MemoLayoutLines, MovesStopAtTheEndsOfTheText)
+{
+    const struct {
+        std::string bytes;
+        std::vector<std::size_t> starts; // empty: many lines, not listed
+    } cases[] = {
+        {"", {0}},
+        {"x", {0}},
+        {"a\r\n", {0, 3}},
+        {"\r\n\r\n", {0, 2, 4}},
+        {"ab\r\ncd", {0, 4}},
+        {"intro\r\n" + Words(100 * KiB, 1) + "\r\n\r\nend", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 20));
+        TextStore store(Utf8CodePage());
+        store.Adopt(std::string(c.bytes));
+        MemoLayout layout(store);
+        layout.SetWidth(300);
+        const VisualLine first = layout.LineAt(0);
+        EXPECT_TRUE(layout.IsFirst(first));
+        const std::vector<std::size_t> starts = WalkForward(layout, first);
+        if (!c.starts.empty()) {
+            EXPECT_EQ(starts, c.starts);
+        }
+        const VisualLine last = layout.LineAt(store.Size());
+        const long long span = static_cast<long long>(starts.size()) - 1;
+        EXPECT_TRUE(layout.IsLast(last));
+        EXPECT_EQ(layout.LineEnd(last), store.Size());
+        long long moved = -1;
+        EXPECT_EQ(layout.Move(first, span + 5, &moved), last);
+        EXPECT_EQ(moved, span);
+        EXPECT_EQ(layout.Move(last, -span - 5, &moved), first);
+        EXPECT_EQ(moved, -span);
+        EXPECT_EQ(layout.Move(last, 1, &moved), last);
+        EXPECT_EQ(moved, 0);
+        EXPECT_EQ(layout.Move(first, -1, &moved), first);
+        EXPECT_EQ(moved, 0);
+        // Backwards, line by line, meets the same lines.
+        std::vector<std::size_t> backwards;
+        for (VisualLine line = last;; line = layout.Move(line, -1)) {
+            backwards.insert(backwards.begin(), layout.LineStart(line));
+            if (layout.IsFirst(line))
+                break;
+        }
+        EXPECT_EQ(backwards, starts);
+    }
+}
+
+TEST(MemoLayoutLines, DecodedShowsEachBreakAsOneNewline)
+{
+    TextStore store(Utf8CodePage());
+    store.Adopt("ab\r\nc\xff\r\n\r\nd");
+    const MemoLayout layout(store);
+    EXPECT_EQ(layout.Decoded(0, store.Size()), QString("ab\nc") + QChar(0xDCFF) + "\n\nd");
+    EXPECT_EQ(layout.Decoded(1, 4), "b\n");
+    EXPECT_EQ(layout.Decoded(3, 3), "");
+}
+
+// ---- long paragraphs ----
+
+// The units of the paragraph holding `offset`, in order.
+std::vector<MemoLayout::Unit> UnitsOfParagraph(const MemoLayout& layout, const TextStore& store, std::size_t offset)
+{
+    std::vector<MemoLayout::Unit> units;
+    const std::size_t end = store.ParagraphEnd(offset);
+    for (std::size_t at = store.ParagraphStart(offset);; at = units.back().end) {
+        units.push_back(layout.UnitAt(at));
+        if (units.back().end >= end)
+            return units;
+    }
+}
+
+TEST(MemoLayoutUnits, LongParagraphsAreCutAtChunkEdgesWithNoSliverAtTheirEnds)
+{
+    std::string cyrillicRun;
+    while (cyrillicRun.size() < 150 * KiB)
+        cyrillicRun += "ж";
+    const struct {
+        const char* name;
+        std::string paragraph;
+    } cases[] = {
+        {"a unit's worth", std::string(MemoLayout::UnitLimit, 'w')},
+        {"words", Words(KiB * KiB, 2)},
+        {"no space", std::string(200 * KiB + 7, 'x')},
+        {"no space, two-byte letters", cyrillicRun},
+        {"just past a unit", std::string(MemoLayout::UnitLimit - 11, 'y') + " 1234567890 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStore store(Utf8CodePage());
+        store.Adopt("first\r\n" + c.paragraph + "\r\nlast");
+        const MemoLayout layout(store);
+        const std::size_t start = 7;
+        const std::size_t end = start + c.paragraph.size();
+        const std::vector<MemoLayout::Unit> units = UnitsOfParagraph(layout, store, start);
+        EXPECT_EQ(units.front().start, start);
+        EXPECT_EQ(units.back().end, end);
+        if (c.paragraph.size() <= MemoLayout::UnitLimit) {
+            EXPECT_EQ(units.size(), 1u);
+            continue;
+        }
+        EXPECT_GE(units.front().end - units.front().start, 2 * KiB);
+        EXPECT_GE(units.back().end - units.back().start, 2 * KiB);
+        for (const MemoLayout::Unit& unit : units) {
+            EXPECT_LE(unit.end - unit.start, 18 * KiB);
+            EXPECT_EQ(store.ChunkEdgeAtOrBefore(unit.start) == unit.start, unit.start != start);
+            for (const std::size_t inside : {unit.start, (unit.start + unit.end) / 2, unit.end - 1}) {
+                const MemoLayout::Unit found = layout.UnitAt(inside);
+                EXPECT_EQ(std::pair(found.start, found.end), std::pair(unit.start, unit.end));
+            }
+        }
+        EXPECT_EQ(layout.UnitAt(end).start, units.back().start);
+    }
+}
+
+// A unit cut from a long paragraph wraps as its slice would alone, and
+// the caret steps over a cut like over any other character edge.
+TEST(MemoLayoutUnits, AUnitLaysOutAsItsSliceAlone)
+{
+    TextStore store(Utf8CodePage());
+    store.Adopt(Words(KiB * KiB, 3));
+    MemoLayout layout(store);
+    layout.SetWidth(400);
+    const std::vector<MemoLayout::Unit> units = UnitsOfParagraph(layout, store, 0);
+    ASSERT_GT(units.size(), 3u);
+    for (const MemoLayout::Unit& unit : {units[0], units[units.size() / 2], units.back()}) {
+        SCOPED_TRACE(unit.start);
+        const std::string slice = store.Read(unit.start, unit.end - unit.start);
+        QTextLayout alone(QString::fromStdU16String(Utf8CodePage().Decode(slice, LineBreaks::Paragraphs)), QFont());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        alone.setTextOption(option);
+        alone.beginLayout();
+        for (QTextLine line = alone.createLine(); line.isValid(); line = alone.createLine())
+            line.setLineWidth(400);
+        alone.endLayout();
+        ASSERT_EQ(layout.LineCount(unit.start), alone.lineCount());
+        for (int line = 0; line < alone.lineCount(); ++line) {
+            const QString before = alone.text().left(alone.lineAt(line).textStart());
+            const std::size_t expected = unit.start + Utf8CodePage().EncodedLength(before.toStdU16String(), LineBreaks::Keep);
+            EXPECT_EQ(layout.LineStart({unit.start, line}), expected) << "line " << line;
+        }
+        if (unit.start == 0)
+            continue;
+        const std::size_t before = layout.PreviousCursorPosition(unit.start, QTextLayout::SkipCharacters);
+        EXPECT_EQ(before, store.CharacterStart(unit.start - 1));
+        EXPECT_EQ(layout.NextCursorPosition(before, QTextLayout::SkipCharacters), unit.start);
+    }
+}
+
+// ---- the cache ----
+
+TEST(MemoLayoutCache, AnEditInALongParagraphLaysOutOnlyItsUnitAgain)
+{
+    TextStore store(Utf8CodePage());
+    store.Adopt("intro\r\n" + Words(KiB * KiB, 4) + "\r\noutro");
+    MemoLayout layout(store);
+    const std::vector<MemoLayout::Unit> units = UnitsOfParagraph(layout, store, 7);
+    const std::size_t middle = units.size() / 2;
+    const auto askAll = [&](std::size_t shift) {
+        layout.LineCount(0);
+        for (std::size_t k = middle - 1; k <= middle + 1; ++k)
+            layout.LineCount(units[k].start + (k > middle ? shift : 0));
+        layout.LineCount(store.ParagraphStart(store.Size()));
+    };
+    askAll(0);
+    const std::size_t before = layout.LayoutsDone();
+    const std::size_t at = store.CharacterStart(units[middle].start + 100);
+    store.Insert(at, "new words ");
+    layout.TextChanged(at, 0, 10);
+    askAll(10);
+    EXPECT_EQ(layout.LayoutsDone(), before + 1);
+    EXPECT_EQ(layout.UnitAt(at).end, units[middle].end + 10);
+}
+
+struct Edit {
+    std::size_t at;
+    std::size_t removed;
+    std::string inserted;
+};
+
+// Scripted edits that turn a long paragraph round, split and join it, then
+// random ones: at the edges of units and anywhere else, joining and
+// splitting paragraphs, big enough to make the store cut its chunks anew.
+Edit NextEdit(int index, const TextStore& store, const MemoLayout& layout, std::mt19937& random)
+{
+    const std::size_t longStart = store.ParagraphStartAt(3);
+    const std::size_t middle = store.CharacterStart(longStart + 40 * KiB);
+    switch (index) {
+    case 0: return {longStart + 3, 0, "שלום "};
+    case 1: return {middle, 0, "\r\n"};
+    case 2: return {middle, 2, ""};
+    case 3: return {longStart + 3, std::string_view("שלום ").size(), ""};
+    }
+    const std::size_t somewhere = store.CharacterStart(random() % (store.Size() + 1));
+    const std::size_t edges[] = {somewhere, layout.UnitAt(somewhere).start, layout.UnitAt(somewhere).end};
+    const std::size_t at = edges[index % 3];
+    switch (random() % 4) {
+    case 0: return {at, 0, "typed "};
+    case 1: return {at, 0, "\r\n"};
+    case 2: return {at, 0, Words(17 * KiB, index)};
+    default: return {at, store.CharacterStart(std::min(store.Size(), at + random() % 20000)) - at, ""};
+    }
+}
+
+// Whatever the edits, a layout that kept its units answers as one that
+// lays everything out afresh.
+TEST(MemoLayoutCache, AfterEditsKeptUnitsAnswerAsFreshOnes)
+{
+    TextStore store(Utf8CodePage());
+    store.Adopt("short one\r\n" + Words(4 * KiB, 5) + "\r\n\r\n12 " + Words(66 * KiB, 6) + "\r\nend");
+    MemoLayout kept(store);
+    kept.SetWidth(300);
+    const auto lines = [&](MemoLayout& layout) {
+        std::vector<std::pair<std::size_t, qreal>> all;
+        for (VisualLine line = layout.LineAt(0);; line = layout.Move(line, 1)) {
+            all.emplace_back(layout.LineStart(line), layout.CursorX(layout.LineStart(line)));
+            if (layout.IsLast(line))
+                return all;
+        }
+    };
+    lines(kept);
+    std::mt19937 random(7);
+    for (int index = 0; index < 22; ++index) {
+        const Edit edit = NextEdit(index, store, kept, random);
+        SCOPED_TRACE(testing::Message() << "edit " << index << " at " << edit.at << " removed " << edit.removed);
+        store.Erase(edit.at, edit.removed);
+        store.Insert(edit.at, edit.inserted);
+        kept.TextChanged(edit.at, edit.removed, edit.inserted.size());
+        MemoLayout fresh(store);
+        fresh.SetWidth(300);
+        ASSERT_EQ(lines(kept), lines(fresh));
+    }
+}
+
+TEST(MemoLayoutCache, ASettingLaysOutAgainOnlyWhenItChanges)
+{
+    const std::function<void(MemoLayout&, bool)> setters[] = {
+        [](MemoLayout& l, bool other) { l.SetWidth(other ? 120 : 300); },
+        [](MemoLayout& l, bool other) { l.SetAlignment(other ? Qt::AlignRight : Qt::AlignLeft); },
+        [](MemoLayout& l, bool other) { l.SetWrap(!other); },
+        [](MemoLayout& l, bool other) { l.SetTabStopDistance(other ? 40 : 80); },
+        [](MemoLayout& l, bool other) { l.SetFont(other ? QFont("DejaVu Sans Mono") : QFont()); },
+    };
+    TextStore store(Utf8CodePage());
+    store.Adopt("a few words\tand a tab");
+    for (std::size_t k = 0; k < std::size(setters); ++k) {
+        SCOPED_TRACE(k);
+        MemoLayout layout(store);
+        setters[k](layout, false);
+        layout.LineCount(0);
+        setters[k](layout, false);
+        layout.LineCount(0);
+        EXPECT_EQ(layout.LayoutsDone(), 1u);
+        setters[k](layout, true);
+        layout.LineCount(0);
+        EXPECT_EQ(layout.LayoutsDone(), 2u);
+    }
+}
+
+// ---- texts of many megabytes ----
+
+// Finding a unit reads only around it: asking for a line deep in a text of
+// 16 MiB lays out that line's unit and nothing in front of it.
+TEST(MemoLayoutUnits, InAHugeTextOnlyTheAskedUnitIsLaidOut)
+{
+    std::string lines;
+    while (lines.size() < 16 * KiB * KiB)
+        lines += "a line of text, much like the others\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"short lines", std::move(lines)}, {"one paragraph", Words(16 * KiB * KiB, 8)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStore store(Utf8CodePage());
+        store.Adopt(std::string(c.bytes));
+        MemoLayout layout(store);
+        const MemoLayout::Unit unit = layout.UnitAt(store.Size() / 2);
+        EXPECT_GT(unit.start, store.Size() / 2 - 18 * KiB);
+        EXPECT_EQ(layout.LayoutsDone(), 0u);
+        const VisualLine middle = layout.LineAt(store.Size() / 2);
+        EXPECT_EQ(layout.LayoutsDone(), 1u);
+        EXPECT_EQ(middle.unitStart, unit.start);
+        const VisualLine last = layout.LineAt(store.Size());
+        EXPECT_TRUE(layout.IsLast(last));
+        EXPECT_EQ(layout.LayoutsDone(), 2u);
+    }
+}
+
+// ---- painting ----
+
+// Paints every line of `layout` as the view does: from the top left, one
+// pitch apart, inside the stock field's document margin of 4 pixels.
+QImage PaintLines(MemoLayout& layout, QSize size, std::pair<std::size_t, std::size_t> selection,
+                  const QPalette& palette, const QRectF& clip)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette.color(QPalette::Base));
+    QPainter painter(&image);
+    painter.setPen(palette.color(QPalette::Text));
+    int y = 4;
+    for (VisualLine line = layout.LineAt(0);; line = layout.Move(line, 1), y += layout.LineHeight()) {
+        layout.DrawLine(painter, line, QPointF(4, y), selection.first, selection.second,
+                        palette.brush(QPalette::Highlight), palette.brush(QPalette::HighlightedText), clip);
+        if (layout.IsLast(line))
+            return image;
+    }
+}
+
+// Text, wrapped lines, tabs and selections (inside a line, over wrap points
+// and paragraph breaks, through an empty paragraph) come out pixel for
+// pixel as the stock field paints them, in every alignment.
+TEST(MemoLayoutDrawing, LinesAndSelectionsPaintAsTheStockFields)
+{
+    const Sample sample{"", &Utf8CodePage(), "Selected words that wrap\tover lines\r\nshort\r\n\r\nlast line, the end"};
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+    palette.setColor(QPalette::HighlightedText, Qt::yellow);
+    const std::pair<int, int> selections[] = {{0, 0}, {2, 7}, {9, 40}, {36, 52}, {0, 61}};
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        StockField stock(QFont(), alignment, 120);
+        stock.edit.setPalette(palette);
+        stock.edit.setCursorWidth(0);
+        stock.SetText(sample);
+        TextStore store(Utf8CodePage());
+        store.Adopt(std::string(sample.bytes));
+        MemoLayout layout(store);
+        layout.SetAlignment(alignment);
+        layout.SetWidth(120);
+        for (const auto& [from, to] : selections) {
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << ", selection " << from << ".." << to);
+            QTextCursor cursor(stock.edit.document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            stock.edit.setTextCursor(cursor);
+            const QImage expected = stock.edit.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const auto bytes = std::pair(ByteOfDocument(store, *stock.edit.document(), from),
+                                         ByteOfDocument(store, *stock.edit.document(), to));
+            const QImage actual = PaintLines(layout, expected.size(), bytes, palette, QRectF(expected.rect()));
+            if (actual != expected) {
+                static int n = 0;
+                actual.save(QString("/tmp/mut/actual%1.png").arg(n));
+                expected.save(QString("/tmp/mut/expected%1.png").arg(n++));
+            }
+            EXPECT_EQ(actual, expected);
+            // A clip keeps everything outside it as it was.
+            const QRectF clip(0, 10, 50, 30);
+            const QImage clipped = PaintLines(layout, expected.size(), bytes, palette, clip);
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    ASSERT_EQ(clipped.pixel(x, y), clip.contains(x + 0.5, y + 0.5) ? expected.pixel(x, y) : palette.color(QPalette::Base).rgb())
+                        << x << "," << y;
+        }
+    }
+}
+
+} // namespace

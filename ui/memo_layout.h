@@ -1,0 +1,135 @@
+#pragma once
+// MemoLayout: the text of a TextStore as visual lines, laid out only where
+// they are asked for. Nothing here ever walks the whole text.
+//
+// A layout unit is a whole paragraph of up to UnitLimit bytes, laid out by
+// one QTextLayout, so its wrapping is exactly that of the paragraph laid out
+// whole. A longer paragraph is cut at the store's chunk edges into units of
+// a few KiB (short end pieces joined to their neighbour); each unit is laid
+// out alone, so a visual line may end early where a unit ends.
+//
+// Laid-out units are kept in a cache bounded in characters, least recently
+// used first out; a change of the text drops only the units it touched, a
+// change of font, width, alignment or tabs drops them all (the next paint
+// lays out only the visible ones again).
+//
+// x and y are in text coordinates: x = 0 is the left edge of the text area
+// inside the margins, y = 0 the top of a unit's first visual line; lines are
+// placed at a fixed pitch, LineHeight(), whatever fallback fonts they use.
+
+#include "engine/text_store.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+class LaidOutUnit;
+
+// One visual line: the `line`-th line of the unit starting at `unitStart`.
+struct VisualLine {
+    std::size_t unitStart = 0;
+    int line = 0;
+    bool operator==(const VisualLine&) const = default;
+};
+
+class MemoLayout {
+public:
+    // Paragraphs up to this many bytes are one unit.
+    static constexpr std::size_t UnitLimit = 64 * 1024;
+
+    explicit MemoLayout(const TextStore& store);
+    ~MemoLayout();
+
+    // ---- settings; each drops every laid-out unit when it changes ----
+    void SetFont(const QFont& font);
+    // The width the text wraps at (the field's width less its margins).
+    void SetWidth(qreal width);
+    void SetAlignment(Qt::Alignment alignment);
+    void SetWrap(bool wrap);
+    void SetTabStopDistance(qreal distance);
+    qreal Width() const;
+
+    // The fixed distance from one visual line's top to the next.
+    int LineHeight() const;
+
+    // ---- keeping up with the text ----
+    // At `offset`, `removed` bytes were replaced by `inserted`: the units
+    // that held them are laid out again when next asked for.
+    void TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted);
+    // The whole text was replaced.
+    void TextReplaced();
+
+    // ---- units and visual lines ----
+    struct Unit {
+        std::size_t start = 0; // first byte
+        std::size_t end = 0;   // one past the last byte (the CR of CR LF, or a cut)
+    };
+    // The unit holding `offset`. An offset at a paragraph's end belongs to the
+    // paragraph's last unit; one at a cut inside a paragraph to the unit after it.
+    Unit UnitAt(std::size_t offset) const;
+    // Number of visual lines of the unit starting at `unitStart` (at least 1).
+    int LineCount(std::size_t unitStart);
+    // The visual line holding caret position `offset`; at a wrap point that is
+    // the line the wrap starts.
+    VisualLine LineAt(std::size_t offset);
+    // The line `count` lines after (negative: before) `from`, stopping at the
+    // first or last line of the text; `moved` gets how far it went.
+    VisualLine Move(VisualLine from, long long count, long long* moved = nullptr);
+    bool IsFirst(VisualLine line) const;
+    bool IsLast(VisualLine line);
+    // The byte range of a visual line: [LineStart, LineEnd), LineEnd being the
+    // next line's start or the unit's end.
+    std::size_t LineStart(VisualLine line);
+    std::size_t LineEnd(VisualLine line);
+
+    // ---- positions and x ----
+    // The caret's x at `offset` on its visual line, alignment applied.
+    qreal CursorX(std::size_t offset);
+    // The caret position on `line` nearest to x.
+    std::size_t OffsetAtX(VisualLine line, qreal x);
+    // Next and previous caret position by character (grapheme) or by word,
+    // crossing paragraph breaks (a CR LF is one step); Size() and 0 stay.
+    std::size_t NextCursorPosition(std::size_t offset, QTextLayout::CursorMode mode);
+    std::size_t PreviousCursorPosition(std::size_t offset, QTextLayout::CursorMode mode);
+    // The word around `offset` (for a double click): [start, end).
+    std::pair<std::size_t, std::size_t> WordAt(std::size_t offset);
+
+    // ---- drawing ----
+    // Draws `line` with its top left at `topLeft` (text coordinates shifted
+    // into the painter's). [selectionStart, selectionEnd) is drawn in the
+    // selection colours given; nothing outside `clip` is drawn.
+    void DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, std::size_t selectionStart,
+                  std::size_t selectionEnd, const QBrush& selectionBackground,
+                  const QBrush& selectionForeground, const QRectF& clip);
+    // Draws the preedit string of an input method at `offset` is left to the
+    // view: it lays the preedit out on its own next to the caret.
+
+    // ---- decoding ----
+    // [from, to) decoded for showing, each CR LF as one '\n'.
+    QString Decoded(std::size_t from, std::size_t to) const;
+
+    // Number of units laid out so far: tests see with it what a change made
+    // lay out again.
+    std::size_t LayoutsDone() const;
+
+private:
+    struct Cache;
+    // The laid-out `unit`, from the cache or laid out now.
+    LaidOutUnit& Laid(Unit unit);
+    // True when `end`, the end of a unit, is the end of its paragraph.
+    bool EndsParagraph(std::size_t end) const;
+    // The unit after `unit` (past its CR LF if it ends a paragraph), if any.
+    std::optional<Unit> NextUnit(Unit unit) const;
+    // The unit before `unit`, if any.
+    std::optional<Unit> PreviousUnit(Unit unit) const;
+    // The direction of the paragraph `unit` belongs to; `text` is the unit's.
+    Qt::LayoutDirection DirectionOf(Unit unit, const QString& text) const;
+    // The direction of the paragraph starting at `start`.
+    Qt::LayoutDirection DirectionOfParagraph(std::size_t start) const;
+
+    const TextStore& store_;
+    std::unique_ptr<Cache> cache_;
+};

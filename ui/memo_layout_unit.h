@@ -1,0 +1,82 @@
+#pragma once
+// One layout unit of MemoLayout, decoded and laid out: a QTextLayout whose
+// visual lines sit at a fixed pitch, and the map between the unit's bytes
+// and the UTF-16 positions of its text.
+
+#include <QFont>
+#include <QTextLayout>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CodePage;
+
+// Where a unit's lines start, in the layout's own x. QTextLayout puts no
+// caret left of its own x = 0, and the stock field starts its lines at its
+// document margin of 4 pixels: so a caret on a line too wide for the field,
+// centred or right-aligned, can go up to 4 pixels left of the text area
+// there, and here too.
+inline constexpr qreal LineIndent = 4;
+
+// Everything a unit's layout depends on apart from its text.
+struct UnitLook {
+    QFont font;
+    qreal width = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wrap = true;
+    qreal tabStopDistance = 80;
+    int lineHeight = 1;
+};
+
+// `bytes` (a paragraph or a piece of one) decoded for layout: each
+// undecodable byte becomes one escape unit.
+QString DecodeUnit(std::string_view bytes, const CodePage& code);
+
+// The direction the text area gives a paragraph that begins with `text`:
+// that of its first strong character, left to right when it has none.
+Qt::LayoutDirection ParagraphDirection(const QString& text);
+
+class LaidOutUnit {
+public:
+    // Lays out `text`, the decoding of `bytes`, which start at byte `start`
+    // of the text; `direction` is the whole paragraph's.
+    LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
+                Qt::LayoutDirection direction);
+
+    std::size_t Start() const { return start_; }
+    std::size_t End() const { return end_; }
+    // Moves the unit by `delta` bytes, for a change of the text in front of it.
+    void Shift(std::ptrdiff_t delta);
+
+    const QTextLayout& Layout() const { return layout_; }
+    Qt::LayoutDirection Direction() const { return layout_.textOption().textDirection(); }
+    int LineCount() const { return layout_.lineCount(); }
+    // The UTF-16 position of byte `offset` (Start() to End(), a character's start).
+    int PositionOf(std::size_t offset) const;
+    // The byte offset of UTF-16 `position`; inside a surrogate pair, its character's start.
+    std::size_t OffsetOf(int position) const;
+    // The visual line holding `position`; at a wrap point the line the wrap starts.
+    int LineOf(int position) const;
+    // What a double click at `position` selects, as UTF-16 positions; the
+    // unit must end its paragraph if `position` is its end.
+    std::pair<int, int> WordAround(int position) const;
+    // What keeping the unit laid out costs, counted in UTF-16 units.
+    std::size_t Weight() const;
+
+    // When the unit was last asked for (the cache's clock).
+    std::uint64_t lastUse = 0;
+
+private:
+    void BuildOffsets(std::string_view bytes, const QString& text);
+
+    std::size_t start_;
+    std::size_t end_;
+    QTextLayout layout_;
+    // offsets_[i] is the byte, from start_, of UTF-16 position i (one entry
+    // past the end too). Empty where every byte is one UTF-16 unit, as in
+    // every single-byte code page and in ASCII-only UTF-8.
+    std::vector<std::uint32_t> offsets_;
+};
