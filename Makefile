@@ -7,6 +7,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
+# ccache finds a compile it has seen in any checkout of the project, not only
+# in the folder where it was first made.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: run test build deps screenshot package bench clean
 
 run: build

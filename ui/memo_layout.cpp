@@ -326,13 +326,18 @@ void MemoLayout::DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, s
     if (line.line < 0 || line.line >= laid.LineCount() || band.isEmpty())
         return;
     QList<QTextLayout::FormatRange> selections;
+    QRectF area = band;
     if (selectionStart < selectionEnd && selectionStart <= unit.end && selectionEnd > unit.start) {
         const int from = laid.PositionOf(std::max(selectionStart, unit.start));
         int to = laid.PositionOf(std::min(selectionEnd, unit.end));
-        // A selected paragraph break shows as the stock field shows it: the
-        // layout draws a selection past the text's end a space wide.
-        if (selectionEnd > unit.end && unit.end < store_.Size() && EndsParagraph(unit.end))
+        // A selected paragraph break shows as in the stock field: the layout
+        // draws a selection past the text's end a space wide, which the
+        // stock field stops two pixels past the right edge of its text.
+        if (selectionEnd > unit.end && unit.end < store_.Size() && EndsParagraph(unit.end)) {
             ++to;
+            if (cache_->look.wrap && line.line == laid.LineCount() - 1)
+                area.setRight(std::min(area.right(), topLeft.x() + cache_->look.width + 2));
+        }
         QTextLayout::FormatRange range;
         range.start = from;
         range.length = to - from;
@@ -341,7 +346,7 @@ void MemoLayout::DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, s
         selections.append(range);
     }
     painter.save();
-    painter.setClipRect(band, Qt::IntersectClip);
+    painter.setClipRect(area, Qt::IntersectClip);
     // QTextLayout::draw skips the lines outside its clip; the painter's clip
     // keeps glyphs that reach into the neighbouring lines out.
     laid.Layout().draw(&painter, topLeft - QPointF(LineIndent, qreal(line.line) * pitch), selections,

@@ -122,6 +122,9 @@ void MemoView::AfterChange(std::size_t offset, std::size_t removed, std::size_t 
         else if (*position >= offset)
             *position = offset + inserted;
     }
+    // Once edits have taken all of it, it no longer steers Shift+click.
+    if (wordAnchorStart_ == wordAnchorEnd_)
+        selectingWords_ = selectingParagraphs_ = false;
     page_.valid = false;
     desiredX_ = -1;
     SnapTop();

@@ -129,8 +129,11 @@ void MemoView::keyPressEvent(QKeyEvent* event)
 {
     const std::unique_ptr<QKeyEvent> latin = LatinByPlace(*event);
     const QKeyEvent& key = latin ? *latin : *event;
-    // Paging in a row keeps its state; any other key ends it.
-    if (!key.matches(QKeySequence::MoveToNextPage) && !key.matches(QKeySequence::MoveToPreviousPage) &&
+    // Paging in a row keeps its state; any other key ends it, but not a
+    // modifier pressed on its own (Shift held down for Shift+Page Up).
+    const bool modifierOnly = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control ||
+                              key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta || key.key() == Qt::Key_AltGr;
+    if (!modifierOnly && !key.matches(QKeySequence::MoveToNextPage) && !key.matches(QKeySequence::MoveToPreviousPage) &&
         !key.matches(QKeySequence::SelectNextPage) && !key.matches(QKeySequence::SelectPreviousPage))
         page_.valid = false;
     const TextSelection before = selection_;

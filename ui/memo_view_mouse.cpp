@@ -10,9 +10,12 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -24,6 +27,41 @@ constexpr int AutoScrollInterval = 50;
 QPoint PointOf(const QMouseEvent& event)
 {
     return event.position().toPoint();
+}
+
+// How far either side of the mouse a word is looked for in a long paragraph.
+constexpr std::size_t WordWindow = 1024;
+
+// The word a drag or Shift+click after a double click reaches from `offset`,
+// with the text cursor's own idea of a word (not the double click's): the
+// start of the word `offset` is in and that word's end; nothing when there
+// is no such word, as at a word's start or the start of a paragraph.
+std::optional<std::pair<std::size_t, std::size_t>> WordEdgesFrom(const MemoView& view, std::size_t offset)
+{
+    const TextStore& store = view.Store();
+    const std::size_t paragraphStart = store.ParagraphStart(offset);
+    const std::size_t paragraphEnd = store.ParagraphEnd(offset);
+    const std::size_t from =
+        offset - paragraphStart <= WordWindow ? paragraphStart : store.CharacterStart(offset - WordWindow);
+    const std::size_t to = paragraphEnd - offset <= WordWindow ? paragraphEnd : store.CharacterStart(offset + WordWindow);
+    const QString text = view.Decoded(from, to);
+    QTextDocument document;
+    document.setPlainText(text);
+    QTextCursor cursor(&document);
+    cursor.setPosition(static_cast<int>(view.Decoded(from, offset).size()));
+    if (!cursor.movePosition(QTextCursor::StartOfWord))
+        return std::nullopt;
+    const int start = cursor.position();
+    if (!cursor.movePosition(QTextCursor::EndOfWord) || cursor.position() == start)
+        return std::nullopt;
+    const int end = cursor.position();
+    // Back to bytes: the units in front of each edge encoded again.
+    const auto offsetOf = [&](int position) {
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
+                                        static_cast<std::size_t>(position));
+        return from + store.Code().EncodedLength(units, LineBreaks::Keep);
+    };
+    return std::make_pair(offsetOf(start), offsetOf(end));
 }
 
 } // namespace
@@ -103,8 +141,10 @@ void MemoView::SelectUnitAt(QPoint point, bool paragraph)
     }
     wordAnchorStart_ = unit.first;
     wordAnchorEnd_ = unit.second;
-    selectingWords_ = !paragraph;
-    selectingParagraphs_ = paragraph;
+    // An empty unit (a double click behind the last word of a paragraph)
+    // leaves Shift+click and dragging by character.
+    selectingWords_ = !paragraph && unit.first != unit.second;
+    selectingParagraphs_ = paragraph && unit.first != unit.second;
     selectingByMouse_ = true;
     MoveSelection({unit.first, unit.second});
 }
@@ -154,16 +194,18 @@ void MemoView::DragTo(QPoint point)
     const std::optional<std::size_t> caret = DragTarget(point);
     if (!caret)
         return;
+    // The word or paragraph clicked first stays selected, from its far side
+    // as seen from the mouse.
     std::size_t anchor = selection_.anchor;
     if (selectingWords_ || selectingParagraphs_)
-        anchor = *caret < wordAnchorStart_ ? wordAnchorEnd_ : wordAnchorStart_;
+        anchor = OffsetAt(point) < wordAnchorStart_ ? wordAnchorEnd_ : wordAnchorStart_;
     MoveSelection({anchor, *caret});
 }
 
 std::optional<std::size_t> MemoView::DragTarget(QPoint point)
 {
     const std::size_t offset = OffsetAt(point);
-    if (!selectingWords_ && !selectingParagraphs_)
+    if (!(selectingWords_ || selectingParagraphs_))
         return offset;
     if (offset >= wordAnchorStart_ && offset <= wordAnchorEnd_)
         return wordAnchorEnd_;
@@ -171,23 +213,17 @@ std::optional<std::size_t> MemoView::DragTarget(QPoint point)
         const std::size_t end = store_.ParagraphEnd(offset);
         return offset > wordAnchorEnd_ ? (end == store_.Size() ? end : end + 2) : store_.ParagraphStart(offset);
     }
-    // Only a word under the mouse moves the selection's end, to the word's
-    // far side once the mouse is past its middle, else to its near side;
-    // beyond either end of the text the end goes there.
-    if (offset == 0 || offset == store_.Size())
-        return offset;
-    const auto [start, end] = layout_->WordAt(offset);
-    if (Decoded(start, end).trimmed().isEmpty())
+    // Only a word under the mouse moves the selection's end: to the word's
+    // edge nearer the mouse, if the mouse is over the word.
+    const std::optional<std::pair<std::size_t, std::size_t>> word = WordEdgesFrom(*this, offset);
+    if (!word || layout_->LineAt(word->first) != layout_->LineAt(word->second))
         return std::nullopt;
     const qreal x = point.x() - DocumentMargin;
-    const VisualLine line = layout_->LineAt(start);
-    if (line != layout_->LineAt(end))
-        return 2 * offset > start + end ? end : start;
-    const qreal left = layout_->CursorX(start);
-    const qreal right = layout_->CursorX(end);
-    if (x < std::min(left, right) || x > std::max(left, right))
+    const qreal startX = layout_->CursorX(word->first);
+    const qreal endX = layout_->CursorX(word->second);
+    if (x < std::min(startX, endX) || x > std::max(startX, endX))
         return std::nullopt;
-    return 2 * x > left + right ? end : start;
+    return std::abs(x - startX) < std::abs(endX - x) ? word->first : word->second;
 }
 
 void MemoView::AutoScroll()

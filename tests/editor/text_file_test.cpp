@@ -7,17 +7,21 @@
 #include "editor/text_file.h"
 #include "support/files.h"
 #include "ui/memo.h"
+#include "ui/memo_view.h"
 #include "vcl/code_page.h"
+#include "vcl/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include "ui/memo_view.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
 #include <map>
 
 using namespace std::string_literals;
@@ -150,4 +154,59 @@ TEST_F(TextFileTest, ReopeningTheFileJustSavedLeavesCaretSelectionAndUndo)
     EXPECT_EQ(Edit().Caret(), 0u);
     EXPECT_FALSE(Edit().HasSelection());
     EXPECT_FALSE(Edit().CanUndo());
+}
+
+TEST_F(TextFileTest, AnEditedLongTextIsSavedPieceByPieceInOrder)
+{
+    std::string text;
+    for (int line = 0; text.size() < 3'000'000; ++line)
+        text += "line " + std::to_string(line) + " of a text held in many chunks\r\n";
+    memo.SetText(std::string(text));
+    for (const std::size_t at : {text.size(), text.size() / 2, std::size_t{0}}) {
+        Edit().SetSelection(at, at);
+        Edit().InsertText("typed");
+        text.insert(at, "typed");
+    }
+    const std::string path = PathIn("edited.txt");
+    SaveTextFile(memo, path);
+    EXPECT_TRUE(ReadBytes(path) == text) << "the saved bytes differ from the edited text";
+}
+
+// The address-space limit cannot work with AddressSanitizer's shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSpaceCanBeLimited = false;
+#else
+constexpr bool AddressSpaceCanBeLimited = true;
+#endif
+
+TEST_F(TextFileTest, RunningOutOfMemoryWhileOpeningKeepsTheText)
+{
+    if (!AddressSpaceCanBeLimited)
+        GTEST_SKIP() << "built with AddressSanitizer";
+    const std::string path = PathIn("big.txt");
+    {
+        std::ofstream file(path, std::ios::binary);
+        const std::string block(1 << 20, 'a');
+        for (int i = 0; i < 256; ++i)
+            file << block;
+    }
+    memo.SetTextBuf("kept\r\n");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    // Room for what the process has now and a little more, not for the file.
+    std::ifstream status("/proc/self/statm");
+    std::size_t pages = 0;
+    status >> pages;
+    rlimit tight = old;
+    tight.rlim_cur = pages * 4096 + (64u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    std::string message;
+    try {
+        LoadTextFile(memo, path);
+    } catch (const EOutOfMemory& error) {
+        message = error.Message();
+    }
+    setrlimit(RLIMIT_AS, &old);
+    EXPECT_EQ(message, "Out of memory");
+    EXPECT_EQ(memo.GetText(), "kept\r\n");
 }

@@ -63,6 +63,13 @@ const Deliberate Differences[] = {
      }},
 };
 
+// A difference no input can even out, kept out of the sequences: a run of
+// Deletes or Backspaces is one undo step here wherever its characters came
+// from. The stock field splits such a run where the removed characters were
+// not next to each other in its own storage (a typed "f" before a loaded "o"),
+// which a user cannot see or predict. Runs over text of one origin group
+// alike in both and are compared ("UndoRedoGroupsTyping").
+
 Step ForStock(Step step)
 {
     for (const Deliberate& difference : Differences) {
@@ -74,13 +81,93 @@ Step ForStock(Step step)
 
 // ---- running a sequence on a fresh pair ----
 
+// Differences of scrolling that no input to the stock field can undo: the
+// stock field lays its lines out at fractional heights, scrolls a paragraph
+// taller than itself by pixels and pages by the heights of the paragraphs
+// it has laid out so far; MemoView places visual lines at a fixed pitch and
+// scrolls and pages by whole visual lines, so that it never lays out more
+// than the screen. Where these apply, the comparison leaves out what they
+// change and keeps the rest.
+
+// Whether a paragraph of the stock field's text wraps, measured apart from
+// the field so that measuring lays out nothing of its own.
+bool HasWrappedParagraph(const QPlainTextEdit& stock)
+{
+    const qreal width = stock.viewport()->width() - 2 * stock.document()->documentMargin();
+    for (QTextBlock block = stock.document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), stock.font());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+            line.setLineWidth(width);
+        layout.endLayout();
+        if (lines > 1)
+            return true;
+    }
+    return false;
+}
+
+bool IsPageKey(const Step& step)
+{
+    return step.kind == Step::Kind::Key && (step.key == Qt::Key_PageUp || step.key == Qt::Key_PageDown);
+}
+
+// Page Up and Page Down over wrapped paragraphs: the caret may land a line
+// apart and the view scroll a line further or less. Named sequences give
+// the key to both fields and compare the text and the clipboard, and caret,
+// anchor and top line once the stock field's caret is at the start or the
+// end of the text (paging reaches both ends in both fields); until the two
+// fields agree again the steps after it are compared so too. Random
+// sequences give the key to neither field, so everything else in them still
+// compares in full.
+bool PagesOverWrappedText(const Step& step, const QPlainTextEdit& stock)
+{
+    return IsPageKey(step) && HasWrappedParagraph(stock);
+}
+
+// The top line inside a paragraph taller than the field: the stock field
+// shows such a paragraph from a pixel offset inside it, MemoView from a
+// whole visual line (Ctrl+End in it ends a line apart). The top line is not
+// compared while the stock field's top line is in such a paragraph.
+bool TopInsideATallParagraph(const QPlainTextEdit& stock)
+{
+    const QTextBlock top = stock.cursorForPosition(QPoint(0, 0)).block();
+    return top.layout() != nullptr && top.layout()->boundingRect().height() > stock.viewport()->height();
+}
+
+const QPlainTextEdit& StockEdit(MemoPair& pair)
+{
+    return static_cast<const QPlainTextEdit&>(pair.Stock().Widget());
+}
+
+// What is compared after a step.
+struct Compared {
+    bool positions = true; // caret, anchor and top line
+    bool top = true;
+};
+
+bool Agree(const MemoState& stock, const MemoState& subject, Compared compared)
+{
+    if (stock.text != subject.text || stock.clipboard != subject.clipboard)
+        return false;
+    const bool atAnEnd = stock.caret == 0 || stock.caret == stock.text.size();
+    if (!compared.positions && !atAnEnd)
+        return true;
+    return stock.caret == subject.caret && stock.anchor == subject.anchor && (!compared.top || stock.top == subject.top);
+}
+
 struct Mismatch {
     std::size_t afterSteps = 0; // 0: right after loading the text
     MemoState stock;
     MemoState subject;
 };
 
-std::optional<Mismatch> Replay(const std::string& bytes, const std::vector<Step>& steps)
+enum class Run { Named, Random };
+
+std::optional<Mismatch> Replay(const std::string& bytes, const std::vector<Step>& steps, Run run)
 {
     QGuiApplication::clipboard()->clear();
     const std::unique_ptr<MemoPair> pair = MemoPair::Make<Subject>();
@@ -89,7 +176,11 @@ std::optional<Mismatch> Replay(const std::string& bytes, const std::vector<Step>
     MemoState subject = StateOf(pair->Subject());
     if (stock != subject)
         return Mismatch{0, stock, subject};
+    bool apart = false; // a page key over wrapped text left the fields apart
     for (std::size_t done = 0; done < steps.size(); ++done) {
+        const bool paging = PagesOverWrappedText(steps[done], StockEdit(*pair));
+        if (paging && run == Run::Random)
+            continue;
         // Each field gets the clipboard as it was before the step.
         const QString clipboard = QGuiApplication::clipboard()->text();
         MemoPair::Feed(pair->Stock(), ForStock(steps[done]));
@@ -98,8 +189,11 @@ std::optional<Mismatch> Replay(const std::string& bytes, const std::vector<Step>
             QGuiApplication::clipboard()->setText(clipboard);
         MemoPair::Feed(pair->Subject(), steps[done]);
         subject = StateOf(pair->Subject());
-        if (stock != subject)
+        const bool positions = !paging && !apart;
+        const Compared compared{positions, positions && !TopInsideATallParagraph(StockEdit(*pair))};
+        if (!Agree(stock, subject, compared))
             return Mismatch{done + 1, stock, subject};
+        apart = !positions && stock != subject;
     }
     return std::nullopt;
 }
@@ -122,7 +216,7 @@ bool ClearOfDoubleClicks(const std::vector<Step>& steps)
 
 // The steps up to the mismatch with ever smaller slices left out while the
 // fields still differ; `mismatch` becomes the shortest run's.
-std::vector<Step> Shrink(const std::string& bytes, std::vector<Step> steps, Mismatch& mismatch)
+std::vector<Step> Shrink(const std::string& bytes, std::vector<Step> steps, Mismatch& mismatch, Run run)
 {
     steps.resize(mismatch.afterSteps);
     int replaysLeft = 300;
@@ -131,7 +225,7 @@ std::vector<Step> Shrink(const std::string& bytes, std::vector<Step> steps, Mism
             std::vector<Step> shorter = steps;
             shorter.erase(shorter.begin() + std::ptrdiff_t(from), shorter.begin() + std::ptrdiff_t(from + slice));
             const std::optional<Mismatch> found =
-                ClearOfDoubleClicks(shorter) ? Replay(bytes, shorter) : std::nullopt;
+                ClearOfDoubleClicks(shorter) ? Replay(bytes, shorter, run) : std::nullopt;
             if (found) {
                 shorter.resize(found->afterSteps);
                 steps = shorter;
@@ -196,13 +290,13 @@ std::string Report(const std::string& bytes, const std::vector<Step>& steps, con
 }
 
 // Fails with the sequence as written and the shortest one found; false then.
-bool ExpectSame(const std::string& bytes, const std::vector<Step>& steps, const std::string& title)
+bool ExpectSame(const std::string& bytes, const std::vector<Step>& steps, const std::string& title, Run run)
 {
-    std::optional<Mismatch> mismatch = Replay(bytes, steps);
+    std::optional<Mismatch> mismatch = Replay(bytes, steps, run);
     if (!mismatch)
         return true;
     const std::string asWritten = Report(bytes, steps, *mismatch);
-    const std::vector<Step> shortest = Shrink(bytes, steps, *mismatch);
+    const std::vector<Step> shortest = Shrink(bytes, steps, *mismatch, run);
     ADD_FAILURE() << title << "\n" << asWritten << "shortest sequence that still differs:\n"
                   << Report(bytes, shortest, *mismatch);
     return false;
@@ -249,6 +343,15 @@ std::u16string ManyLines()
     return text;
 }
 
+// Forty lines, none of them wrapped.
+std::u16string ShortLines()
+{
+    std::u16string text;
+    for (int i = 1; i <= 40; ++i)
+        text += u"line " + QString::number(i).toStdU16String() + (i % 3 == 0 ? u" of three\r\n" : u"\r\n");
+    return text;
+}
+
 // One paragraph of about twenty visual lines.
 std::u16string TallParagraph()
 {
@@ -288,6 +391,10 @@ std::vector<NamedSequence> MovingSequences()
          Steps().Key(Qt::Key_PageDown, {}, 3).Key(Qt::Key_PageUp).Key(Qt::Key_PageDown, Shift)
              .Key(Qt::Key_PageDown, {}, 8).Key(Qt::Key_PageUp, {}, 2).Key(Qt::Key_PageUp, Shift)
              .Key(Qt::Key_PageUp, {}, 8)},
+        {"PageUpPageDownOverShortLines", ShortLines(),
+         Steps().Key(Qt::Key_PageDown, {}, 2).Key(Qt::Key_Right, {}, 3).Key(Qt::Key_PageUp)
+             .Key(Qt::Key_PageDown, Shift, 2).Key(Qt::Key_PageDown, {}, 3).Key(Qt::Key_PageUp, Shift)
+             .Key(Qt::Key_PageUp, {}, 4)},
         {"CtrlHomeEnd", ManyLines(),
          Steps().Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home, Ctrl).Key(Qt::Key_End, CtrlShift).Key(Qt::Key_Up)
              .Key(Qt::Key_Home, CtrlShift).Key(Qt::Key_Down, {}, 3).Key(Qt::Key_End, CtrlShift)
@@ -357,8 +464,8 @@ std::vector<NamedSequence> UndoAndCharacterSequences()
         {"UndoRedoGroupsTyping", Lines,
          Steps().Type(u"abc def").Key(Qt::Key_Backspace, {}, 2).Key(Qt::Key_Left).Type(u"x")
              .Key(Qt::Key_Z, Ctrl, 2).Key(Qt::Key_Z, CtrlShift).Key(Qt::Key_Y, Ctrl).Key(Qt::Key_Z, Ctrl, 4)
-             .Key(Qt::Key_Y, Ctrl, 4).Key(Qt::Key_Delete, {}, 2).Key(Qt::Key_Right).Key(Qt::Key_Delete)
-             .Key(Qt::Key_Z, Ctrl, 2).Key(Qt::Key_Y, Ctrl)},
+             .Key(Qt::Key_Y, Ctrl, 4).Key(Qt::Key_Down).Key(Qt::Key_Home).Key(Qt::Key_Delete, {}, 2)
+             .Key(Qt::Key_Right).Key(Qt::Key_Delete).Key(Qt::Key_Z, Ctrl, 2).Key(Qt::Key_Y, Ctrl)},
         {"UndoAfterCaretMoves", Lines,
          Steps().Type(u"ab").Key(Qt::Key_Left).Type(u"c").Key(Qt::Key_Right).Type(u"d").Click(At(2, 10))
              .Type(u"e").Key(Qt::Key_Z, Ctrl, 4).Key(Qt::Key_Z, CtrlShift, 4)},
@@ -426,7 +533,7 @@ class NamedSequenceTest : public ::testing::TestWithParam<NamedSequence> {};
 
 TEST_P(NamedSequenceTest, MatchesTheStockField)
 {
-    ExpectSame(Bytes(GetParam().text), GetParam().steps, GetParam().name);
+    ExpectSame(Bytes(GetParam().text), GetParam().steps, GetParam().name, Run::Named);
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, NamedSequenceTest, ::testing::ValuesIn(NamedSequences()),
@@ -531,7 +638,7 @@ TEST_P(RandomSequenceTest, MatchesTheStockField)
         Random random(seed);
         const std::string bytes = Bytes(RandomText(random));
         const std::vector<Step> steps = RandomSteps(random, stepsPerSequence);
-        if (!ExpectSame(bytes, steps, "seed " + std::to_string(seed)))
+        if (!ExpectSame(bytes, steps, "seed " + std::to_string(seed), Run::Random))
             ++failures;
     }
 }

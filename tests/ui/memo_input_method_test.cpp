@@ -68,6 +68,19 @@ void Send(QWidget& widget, const Ime& ime)
     QApplication::sendEvent(&widget, &event);
 }
 
+// The same text and selection (UTF-16 positions, "\n" breaks) in the stock
+// field and in ours.
+void ShowInBoth(QPlainTextEdit& stock, MemoView& view, const QString& text, int anchor, int caret)
+{
+    stock.setPlainText(text);
+    QTextCursor cursor(stock.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    stock.setTextCursor(cursor);
+    view.SetText(QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
+    view.SetSelection(view.Store().OffsetOfUtf16(anchor), view.Store().OffsetOfUtf16(caret));
+}
+
 struct ImeCase {
     const char* name;
     QString text;
@@ -82,14 +95,8 @@ TEST_P(MemoInputMethod, EditsAsTheStockFieldAndUndoNeverSeesAPreedit)
 {
     const ImeCase& c = GetParam();
     QPlainTextEdit stock;
-    stock.setPlainText(c.text);
-    QTextCursor cursor(stock.document());
-    cursor.setPosition(c.anchor);
-    cursor.setPosition(c.caret, QTextCursor::KeepAnchor);
-    stock.setTextCursor(cursor);
     MemoView view(Utf8CodePage());
-    view.SetText(QString(c.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
-    view.SetSelection(view.Store().OffsetOfUtf16(c.anchor), view.Store().OffsetOfUtf16(c.caret));
+    ShowInBoth(stock, view, c.text, c.anchor, c.caret);
 
     for (const Ime& ime : c.events) {
         Send(stock, ime);
@@ -166,14 +173,8 @@ TEST(MemoInputMethodQueries, AnswerAsTheStockFieldOnShortText)
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.anchor) + ".." + std::to_string(c.caret));
         QPlainTextEdit stock;
-        stock.setPlainText(c.text);
-        QTextCursor cursor(stock.document());
-        cursor.setPosition(c.anchor);
-        cursor.setPosition(c.caret, QTextCursor::KeepAnchor);
-        stock.setTextCursor(cursor);
         MemoView view(Utf8CodePage());
-        view.SetText(QString(c.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
-        view.SetSelection(view.Store().OffsetOfUtf16(c.anchor), view.Store().OffsetOfUtf16(c.caret));
+        ShowInBoth(stock, view, c.text, c.anchor, c.caret);
         for (Qt::InputMethodQuery query : {Qt::ImEnabled, Qt::ImHints, Qt::ImSurroundingText, Qt::ImCursorPosition,
                                            Qt::ImAnchorPosition, Qt::ImCurrentSelection, Qt::ImAbsolutePosition}) {
             EXPECT_EQ(Ask(view, query), Ask(stock, query)) << "query " << query;

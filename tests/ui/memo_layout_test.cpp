@@ -643,49 +643,58 @@ QImage PaintLines(MemoLayout& layout, QSize size, std::pair<std::size_t, std::si
 
 // Text, wrapped lines, tabs and selections (inside a line, over wrap points
 // and paragraph breaks, through an empty paragraph) come out pixel for
-// pixel as the stock field paints them, in every alignment.
+// pixel as the stock field paints them, in every alignment, right to left
+// too.
 TEST(MemoLayoutDrawing, LinesAndSelectionsPaintAsTheStockFields)
 {
-    const Sample sample{"", &Utf8CodePage(), "Selected words that wrap\tover lines\r\nshort\r\n\r\nlast line, the end"};
     QPalette palette;
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
     palette.setColor(QPalette::HighlightedText, Qt::yellow);
-    const std::pair<int, int> selections[] = {{0, 0}, {2, 7}, {9, 40}, {36, 52}, {0, 61}};
-    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
-        StockField stock(QFont(), alignment, 120);
-        stock.edit.setPalette(palette);
-        stock.edit.setCursorWidth(0);
-        stock.SetText(sample);
-        TextStore store(Utf8CodePage());
-        store.Adopt(std::string(sample.bytes));
-        MemoLayout layout(store);
-        layout.SetAlignment(alignment);
-        layout.SetWidth(120);
-        for (const auto& [from, to] : selections) {
-            SCOPED_TRACE(testing::Message() << "alignment " << alignment << ", selection " << from << ".." << to);
-            QTextCursor cursor(stock.edit.document());
-            cursor.setPosition(from);
-            cursor.setPosition(to, QTextCursor::KeepAnchor);
-            stock.edit.setTextCursor(cursor);
-            const QImage expected = stock.edit.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            const auto bytes = std::pair(ByteOfDocument(store, *stock.edit.document(), from),
-                                         ByteOfDocument(store, *stock.edit.document(), to));
-            const QImage actual = PaintLines(layout, expected.size(), bytes, palette, QRectF(expected.rect()));
-            if (actual != expected) {
-                static int n = 0;
-                actual.save(QString("/tmp/mut/actual%1.png").arg(n));
-                expected.save(QString("/tmp/mut/expected%1.png").arg(n++));
+    const struct {
+        Sample sample;
+        int width;
+        std::vector<std::pair<int, int>> selections; // stock positions
+    } cases[] = {
+        {{"words", &Utf8CodePage(), "Selected words that wrap\tover lines\r\nshort\r\n\r\nlast line, the end"},
+         120,
+         {{0, 0}, {2, 7}, {9, 40}, {36, 52}, {0, 40}, {36, 61}}},
+        {{"right to left", &Utf8CodePage(), "שלום עולם abc def\r\n\r\nabc שלום"}, 80, {{2, 12}, {5, 22}, {0, 27}}},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+            StockField stock(QFont(), alignment, c.width);
+            stock.edit.setPalette(palette);
+                stock.SetText(c.sample);
+            TextStore store(Utf8CodePage());
+            store.Adopt(std::string(c.sample.bytes));
+            MemoLayout layout(store);
+            layout.SetAlignment(alignment);
+            layout.SetWidth(c.width);
+            for (const auto& [from, to] : c.selections) {
+                SCOPED_TRACE(testing::Message() << c.sample.name << ", alignment " << alignment << ", selection "
+                                                << from << ".." << to);
+                QTextCursor cursor(stock.edit.document());
+                cursor.setPosition(from);
+                cursor.setPosition(to, QTextCursor::KeepAnchor);
+                stock.edit.setTextCursor(cursor);
+                const QImage expected =
+                    stock.edit.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const auto bytes = std::pair(ByteOfDocument(store, *stock.edit.document(), from),
+                                             ByteOfDocument(store, *stock.edit.document(), to));
+                const QImage actual = PaintLines(layout, expected.size(), bytes, palette, QRectF(expected.rect()));
+                EXPECT_EQ(actual, expected);
+                // A clip keeps everything outside it as it was.
+                const QRectF clip(0, 10, 50, 30);
+                const QImage clipped = PaintLines(layout, expected.size(), bytes, palette, clip);
+                for (int y = 0; y < expected.height(); ++y)
+                    for (int x = 0; x < expected.width(); ++x)
+                        ASSERT_EQ(clipped.pixel(x, y), clip.contains(x + 0.5, y + 0.5)
+                                                           ? actual.pixel(x, y)
+                                                           : palette.color(QPalette::Base).rgb())
+                            << x << "," << y;
             }
-            EXPECT_EQ(actual, expected);
-            // A clip keeps everything outside it as it was.
-            const QRectF clip(0, 10, 50, 30);
-            const QImage clipped = PaintLines(layout, expected.size(), bytes, palette, clip);
-            for (int y = 0; y < expected.height(); ++y)
-                for (int x = 0; x < expected.width(); ++x)
-                    ASSERT_EQ(clipped.pixel(x, y), clip.contains(x + 0.5, y + 0.5) ? expected.pixel(x, y) : palette.color(QPalette::Base).rgb())
-                        << x << "," << y;
         }
     }
 }

@@ -72,7 +72,7 @@ TEST_F(MemoViewTest, ScrollingGoesByLinesThroughALongText)
     const int height = view.viewport()->height();
 
     // Ctrl+End: the last line at the bottom.
-    Press(view, Qt::Key_End, Ctrl);
+    Press(view, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view.Caret(), view.Store().Size());
     QRect caret = view.CaretRect();
     EXPECT_LE(caret.bottom(), height - 1);
@@ -92,7 +92,7 @@ TEST_F(MemoViewTest, ScrollingGoesByLinesThroughALongText)
 
     // Ctrl+Home, then Page Down: from the top the margin above the first
     // line costs the first page a line, as in the stock field.
-    Press(view, Qt::Key_Home, Ctrl);
+    Press(view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view.TopOffset(), 0u);
     Press(view, Qt::Key_PageDown);
     EXPECT_EQ(view.TopOffset(), (height - 4) / pitch * line);
