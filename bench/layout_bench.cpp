@@ -2,6 +2,7 @@
 // middle and end of a text of 100 MiB, and a keystroke in one line of
 // 10 MiB, each laid out and painted as the view paints a screen. Rows:
 //   screen/<where>          the cache emptied, then one screen laid out and painted
+//   repaint/<where>         the same screen painted again from the cache
 //   keystroke/<paragraph>   one byte typed or deleted mid-paragraph, then the
 //                           screen around it painted again
 // The texts are made here; an optional last argument gives the size of the
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -47,6 +49,19 @@ std::string Words(std::size_t size, std::size_t lineLength)
     return text;
 }
 
+// A run with no break opportunity, such as base64 data: letters and digits.
+std::string Run(std::size_t size)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text(size, 'A');
+    std::uint32_t state = 12345;
+    for (char& c : text) {
+        state = state * 1664525u + 1013904223u;
+        c = alphabet[(state >> 24) % 64];
+    }
+    return text;
+}
+
 void Configure(MemoLayout& layout)
 {
     QFont font("DejaVu Sans");
@@ -72,15 +87,18 @@ void PaintScreen(MemoLayout& layout, VisualLine top, QImage& image)
     }
 }
 
-void Screen(benchmark::State& state, const TextStore* store, double where)
+void Screen(benchmark::State& state, const TextStore* store, double where, bool cold)
 {
     MemoLayout layout(*store);
     Configure(layout);
     QImage image(ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
     const std::size_t offset = store->ParagraphStart(static_cast<std::size_t>(where * double(store->Size())));
+    // At the end the screen ends with the last line, as after Ctrl+End.
+    const long long back = where == 1.0 ? -(ScreenHeight / layout.LineHeight()) : 0;
     for (auto _ : state) {
-        layout.TextReplaced();
-        PaintScreen(layout, layout.LineAt(offset), image);
+        if (cold)
+            layout.TextReplaced();
+        PaintScreen(layout, layout.Move(layout.LineAt(offset), back), image);
     }
 }
 
@@ -123,15 +141,18 @@ int main(int argc, char** argv)
     std::deque<TextStore> stores;  // a deque: the benchmarks keep pointers into it
     TextStore& lines = stores.emplace_back(Utf8CodePage());
     lines.Adopt(Words(bigMiB * MiB, 70));
-    for (const auto& [where, at] : {std::pair{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}})
-        benchmark::RegisterBenchmark((std::string("screen/") + where).c_str(), Screen, &lines, at)
+    for (const auto& [where, at] : {std::pair{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}) {
+        benchmark::RegisterBenchmark((std::string("screen/") + where).c_str(), Screen, &lines, at, true)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("repaint/") + where).c_str(), Screen, &lines, at, false)
+            ->Unit(benchmark::kMillisecond);
+    }
 
     const std::size_t longLine = std::max<std::size_t>(1, bigMiB / 10) * MiB;
     const std::pair<const char*, std::string> paragraphs[] = {
         {"words, one line of 10 MiB", Words(longLine, 0)},
-        {"no space, one line of 10 MiB", std::string(longLine, 'x')},
-        {"no space, 64 KiB", std::string(MemoLayout::UnitLimit, 'x')},
+        {"no space, one line of 10 MiB", Run(longLine)},
+        {"no space, 64 KiB", Run(MemoLayout::UnitLimit)},
         {"words, 64 KiB", Words(MemoLayout::UnitLimit - 16, 0)},
     };
     for (const auto& [label, bytes] : paragraphs) {

@@ -99,12 +99,14 @@ void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_
     // Every unit of a long paragraph runs the way its first unit says: a
     // change there, or a paragraph split or joined, may turn units round
     // that the change did not touch.
-    for (const std::size_t at : {offset, offset + inserted}) {
-        const std::size_t start = store_.ParagraphStart(at);
-        const std::size_t end = store_.ParagraphEnd(at);
-        if (end - start <= UnitLimit)
-            continue;
-        cache_->DropAgainst(start, end, DirectionOfParagraph(start));
+    const std::size_t first = store_.ParagraphStart(offset);
+    const std::size_t last = store_.ParagraphStart(offset + inserted);
+    for (const std::size_t start : {first, last}) {
+        const std::size_t end = store_.ParagraphEnd(start);
+        if (end - start > UnitLimit)
+            cache_->DropAgainst(start, end, DirectionOfParagraph(start));
+        if (last == first)
+            break;
     }
 }
 
@@ -116,16 +118,24 @@ std::size_t MemoLayout::LayoutsDone() const { return cache_->layoutsDone; }
 // Units
 // ---------------------------------------------------------------------------
 
-// The cuts of a long paragraph [p0, p1) are the chunk edges at least
-// MinPiece from both its ends: found from the edges next to an offset, so
-// the unit of any offset costs a few store queries, never a walk.
 MemoLayout::Unit MemoLayout::UnitAt(std::size_t offset) const
 {
     offset = std::min(offset, store_.Size());
+    const std::optional<Unit>& last = cache_->lastUnit;
+    if (last && last->start <= offset &&
+        (offset < last->end || (offset == last->end && last->end == cache_->lastParagraphEnd)))
+        return *last;
     const std::size_t p0 = store_.ParagraphStart(offset);
     const std::size_t p1 = store_.ParagraphEnd(offset);
-    if (p1 - p0 <= UnitLimit)
-        return {p0, p1};
+    cache_->lastParagraphEnd = p1;
+    return *(cache_->lastUnit = p1 - p0 <= UnitLimit ? Unit{p0, p1} : CutUnitAt(offset, p0, p1));
+}
+
+// The cuts of a long paragraph [p0, p1) are the chunk edges at least
+// MinPiece from both its ends: found from the edges next to an offset, so
+// the unit of any offset costs a few store queries, never a walk.
+MemoLayout::Unit MemoLayout::CutUnitAt(std::size_t offset, std::size_t p0, std::size_t p1) const
+{
     const auto isCut = [&](std::size_t edge) { return edge >= p0 + MinPiece && edge + MinPiece <= p1; };
     std::size_t start = store_.ChunkEdgeAtOrBefore(offset);
     while (!isCut(start) && start > p0 + MinPiece)
@@ -197,9 +207,9 @@ VisualLine MemoLayout::LineAt(std::size_t offset)
 
 VisualLine MemoLayout::Move(VisualLine from, long long count, long long* moved)
 {
-    VisualLine line = from;
+    Unit unit = UnitAt(from.unitStart);
+    VisualLine line{unit.start, std::clamp(from.line, 0, Laid(unit).LineCount() - 1)};
     long long done = 0;
-    Unit unit = UnitAt(line.unitStart);
     while (count > done) {
         const int last = Laid(unit).LineCount() - 1;
         if (count - done <= last - line.line) {

@@ -119,6 +119,8 @@ private:
     struct Cache;
     // The laid-out `unit`, from the cache or laid out now.
     LaidOutUnit& Laid(Unit unit);
+    // The unit holding `offset` in the long paragraph [p0, p1).
+    Unit CutUnitAt(std::size_t offset, std::size_t p0, std::size_t p1) const;
     // True when `end`, the end of a unit, is the end of its paragraph.
     bool EndsParagraph(std::size_t end) const;
     // The unit after `unit` (past its CR LF if it ends a paragraph), if any.

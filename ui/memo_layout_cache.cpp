@@ -75,6 +75,7 @@ void MemoLayout::Cache::Trim(const LaidOutUnit* keep)
 
 void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
 {
+    lastUnit.reset();
     const std::size_t changedEnd = offset + removed;
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
     // A unit ending right where bytes went in grows by them, and one
@@ -103,6 +104,7 @@ void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::Layout
 
 void MemoLayout::Cache::Clear()
 {
+    lastUnit.reset();
     units_.clear();
     weight_ = 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct MemoLayout::Cache {
@@ -16,6 +17,11 @@ struct MemoLayout::Cache {
     UnitLook look;
     // Units laid out since the start (tests count relayouts with it).
     std::size_t layoutsDone = 0;
+    // The unit UnitAt() found last and the end of its paragraph, until the
+    // text changes: finding a unit of a long paragraph scans its chunk for
+    // line breaks, and painting asks for the same unit line after line.
+    std::optional<Unit> lastUnit;
+    std::size_t lastParagraphEnd = 0;
 
     // The kept unit covering exactly [start, end), or null. A kept unit with
     // that start and another end is out of date (the store moved a chunk
