@@ -153,6 +153,9 @@ private:
     void Replace(std::size_t offset, std::size_t length, std::string_view bytes, EditKind kind,
                  TextSelection after);
     void AfterChange(std::size_t offset, std::size_t removed, std::size_t inserted);
+    // Relays out and shows what an undo or redo changed, and the selection
+    // it gives back; nothing when there was no step.
+    void ShowUndoStep(const std::optional<UndoResult>& result);
     // The selection after an edit, undo or redo (each end brought to a
     // character boundary: bytes joined by an edit may make one character of
     // what were two), shown and told.

@@ -43,17 +43,16 @@ bool MemoView::CanRedo() const
 
 void MemoView::Undo()
 {
-    std::optional<UndoResult> result = undo_.Undo(store_);
-    if (!result)
-        return;
-    for (const ChangeSpan& change : result->changes)
-        AfterChange(change.offset, change.removedLength, change.insertedLength);
-    SelectAfterEdit(result->selection);
+    ShowUndoStep(undo_.Undo(store_));
 }
 
 void MemoView::Redo()
 {
-    std::optional<UndoResult> result = undo_.Redo(store_);
+    ShowUndoStep(undo_.Redo(store_));
+}
+
+void MemoView::ShowUndoStep(const std::optional<UndoResult>& result)
+{
     if (!result)
         return;
     for (const ChangeSpan& change : result->changes)
