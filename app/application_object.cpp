@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "ui/picture.h"
 #include "ui/stored_settings.h"
+#include "ui/translations.h"
 #include "vcl/application.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ ApplicationObject::ApplicationObject() : module_(ExecutablePath())
     qInstallMessageHandler(nullptr);
     // Only the close road ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
+    translations_ = std::make_unique<Translations>(QLocale::system());
     StoreNoSettings();
     const std::string title = ApplicationTitleFromPath(module_);
     QApplication::setApplicationName(QString::fromStdString(title));
@@ -78,6 +80,7 @@ ApplicationObject::~ApplicationObject()
 {
     // The forms and their components go before Qt does.
     application_.reset();
+    translations_.reset();
     qt_.reset();
 }
 

@@ -8,6 +8,7 @@
 
 class QApplication;
 class TApplication;
+class Translations;
 
 class ApplicationObject {
 public:
@@ -25,5 +26,6 @@ public:
 private:
     std::string module_;
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<Translations> translations_;
     std::unique_ptr<TApplication> application_;
 };

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -73,6 +74,32 @@ constexpr std::array<int, 16> StandardSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22
 
 // Typed sizes beyond this are refused; nobody edits text at over a metre tall.
 constexpr int LargestSize = 999;
+
+// A word of this window in the user's language: this program's own catalog
+// first, then the word Qt's own font chooser uses for the same thing (with
+// this window's colon), then English.
+QString Word(const char* english, const char* qtWord = nullptr)
+{
+    const QString own = QCoreApplication::translate("FontDialogWindow", english);
+    if (own != QLatin1String(english) || qtWord == nullptr)
+        return own;
+    const QString qt = QCoreApplication::translate("QFontDialog", qtWord);
+    if (qt == QLatin1String(qtWord))
+        return own;
+    return own.endsWith(QLatin1Char(':')) ? qt + QLatin1Char(':') : qt;
+}
+
+// The name a screen reader says for a control that a caption introduces:
+// the caption without its colon and without the underline mark.
+QString SpokenName(QString caption)
+{
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption[i] == QLatin1Char('&'))
+            caption.remove(i, 1);
+    return caption;
+}
 
 // Italic and oblique both count as italic: the font keeps one bit for both.
 bool IsSlanted(const QFont& font)
@@ -176,7 +203,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent) : QDialog
 {
     dpi_ = logicalDpiY();
     setObjectName(QStringLiteral("FontDialog"));
-    setWindowTitle(QStringLiteral("Font"));
+    setWindowTitle(Word("Font"));
     setSizeGripEnabled(true);
     CreateParts();
     LayOut();
@@ -241,11 +268,11 @@ void FontDialogWindow::CreateParts()
     sizeEdit_ = named(new QLineEdit(this), "sizeEdit");
     sizeEdit_->setValidator(new QIntValidator(1, LargestSize, sizeEdit_));
     sizeList_ = named(new QListWidget(this), "sizeList");
-    strikeoutBox_ = named(new QCheckBox(QStringLiteral("Stri&keout"), this), "strikeoutBox");
-    underlineBox_ = named(new QCheckBox(QStringLiteral("&Underline"), this), "underlineBox");
+    strikeoutBox_ = named(new QCheckBox(Word("Stri&keout", "Stri&keout"), this), "strikeoutBox");
+    underlineBox_ = named(new QCheckBox(Word("&Underline", "&Underline"), this), "underlineBox");
     colorBox_ = named(new QComboBox(this), "colorBox");
     for (const NamedColor& color : StandardColors)
-        colorBox_->addItem(Swatch(QColor(color.rgb)), QLatin1String(color.name), QColor(color.rgb));
+        colorBox_->addItem(Swatch(QColor(color.rgb)), Word(color.name), QColor(color.rgb));
     scriptBox_ = named(new QComboBox(this), "scriptBox");
     sample_ = named(new QLabel(QStringLiteral("AaBbЯяЖж"), this), "sampleText");
     sample_->setAlignment(Qt::AlignCenter);
@@ -261,13 +288,17 @@ void FontDialogWindow::CreateParts()
 void FontDialogWindow::LayOut()
 {
     auto* grid = new QGridLayout(this);
-    const std::array<std::pair<const char*, QWidget*>, 3> heads{
-        {{"&Font:", faceEdit_}, {"Font st&yle:", styleList_}, {"&Size:", sizeEdit_}}};
+    const std::array<std::tuple<const char*, const char*, QWidget*>, 3> heads{
+        {{"&Font:", "&Font", faceEdit_}, {"Font st&yle:", "Font st&yle", styleList_}, {"&Size:", "&Size", sizeEdit_}}};
     const std::array<QWidget*, 3> edits{faceEdit_, styleEdit_, sizeEdit_};
     const std::array<QListWidget*, 3> lists{faceList_, styleList_, sizeList_};
     for (int column = 0; column < 3; ++column) {
-        auto* label = new QLabel(QString::fromUtf8(heads[column].first), this);
-        label->setBuddy(heads[column].second);
+        const auto& [english, qtWord, buddy] = heads[column];
+        auto* label = new QLabel(Word(english, qtWord), this);
+        label->setBuddy(buddy);
+        // The edit and the list under a caption are both named by it.
+        edits[column]->setAccessibleName(SpokenName(label->text()));
+        lists[column]->setAccessibleName(SpokenName(label->text()));
         grid->addWidget(label, 0, column);
         grid->addWidget(edits[column], 1, column);
         grid->addWidget(lists[column], 2, column);
@@ -276,12 +307,13 @@ void FontDialogWindow::LayOut()
     sizeList_->setMaximumWidth(90);
     sizeEdit_->setMaximumWidth(90);
     grid->addWidget(EffectsGroup(), 3, 0, 3, 1);
-    auto* sampleBox = new QGroupBox(QStringLiteral("Sample"), this);
+    auto* sampleBox = new QGroupBox(Word("Sample", "Sample"), this);
     sampleBox->setObjectName(QStringLiteral("sampleBox"));
     (new QVBoxLayout(sampleBox))->addWidget(sample_);
     grid->addWidget(sampleBox, 3, 1, 1, 2);
-    auto* scriptLabel = new QLabel(QStringLiteral("Sc&ript:"), this);
+    auto* scriptLabel = new QLabel(Word("Sc&ript:", "Wr&iting System"), this);
     scriptLabel->setBuddy(scriptBox_);
+    scriptBox_->setAccessibleName(SpokenName(scriptLabel->text()));
     grid->addWidget(scriptLabel, 4, 1, 1, 2);
     grid->addWidget(scriptBox_, 5, 1, 1, 2, Qt::AlignTop);
     grid->addWidget(buttons_, 6, 0, 1, 3);
@@ -293,13 +325,14 @@ void FontDialogWindow::LayOut()
 // Strikeout, underline and the colour box, in a group of their own.
 QGroupBox* FontDialogWindow::EffectsGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Effects"), this);
+    auto* group = new QGroupBox(Word("Effects", "Effects"), this);
     group->setObjectName(QStringLiteral("effectsBox"));
     auto* column = new QVBoxLayout(group);
     column->addWidget(strikeoutBox_);
     column->addWidget(underlineBox_);
-    auto* label = new QLabel(QStringLiteral("&Color:"), group);
+    auto* label = new QLabel(Word("&Color:"), group);
     label->setBuddy(colorBox_);
+    colorBox_->setAccessibleName(SpokenName(label->text()));
     column->addWidget(label);
     column->addWidget(colorBox_);
     column->addStretch();
@@ -443,7 +476,7 @@ void FontDialogWindow::FillScripts(int wanted)
     scriptBox_->clear();
     for (const CharacterSet& script : CharacterSets)
         if (systems.contains(script.system))
-            scriptBox_->addItem(QLatin1String(script.name), static_cast<int>(script.code));
+            scriptBox_->addItem(Word(script.name), static_cast<int>(script.code));
     const int row = scriptBox_->findData(wanted);
     scriptBox_->setCurrentIndex(row >= 0 ? row : std::min(0, scriptBox_->count() - 1));
 }

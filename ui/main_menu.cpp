@@ -1,5 +1,7 @@
 #include "ui/main_menu.h"
 
+#include "ui/menu_bar_focus.h"
+#include "ui/menu_item_accessible.h"
 #include "ui/menu_letters.h"
 #include "ui/menu_style.h"
 #include "ui/virtual_keys.h"
@@ -34,6 +36,8 @@ protected:
         const TShortCut shortcut = ShortCutOf(key);
         if (shortcut != 0 && menu_->IsShortCut(shortcut))
             return true;
+        if (HandleMenuBarFocusKey(*static_cast<QMenuBar*>(bar_), key))
+            return true;
         return HandleMenuBarLetter(*static_cast<QMenuBar*>(bar_), key);
     }
 
@@ -58,6 +62,7 @@ QMenuBar* TMainMenu::MenuBar()
 {
     if (menuBar_ != nullptr)
         return menuBar_;
+    InstallMenuItemAccessibility();
     menuBar_ = new QMenuBar;
     menuBar_->setNativeMenuBar(false);
     for (int i = 0; i < items_->Count(); ++i) {
@@ -72,6 +77,7 @@ QMenuBar* TMainMenu::MenuBar()
     style->setParent(menuBar_);
     for (QAction* heading : menuBar_->actions())
         ApplyMenuStyle(*heading->menu(), style);
+    LetAltReachMenuBar(*menuBar_);
     auto* router = new KeyRouter(this, menuBar_);
     QObject::connect(menuBar_, &QObject::destroyed, router, [this] { menuBar_ = nullptr; });
     return menuBar_;

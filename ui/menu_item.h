@@ -29,6 +29,8 @@ public:
     int ImageIndex = -1;
 
     TNotifyEvent OnClick;
+    // The name of the form's handler that OnClick runs; empty when none.
+    std::string OnClickName;
 
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }

@@ -81,7 +81,9 @@ private:
 
 bool HandleMenuBarLetter(QMenuBar& bar, const QKeyEvent& event)
 {
-    if (!(event.modifiers() & Qt::AltModifier) || (event.modifiers() & Qt::ControlModifier))
+    // With the bar focused from the keyboard (F10, Alt alone) a letter
+    // alone picks a heading; elsewhere Alt must be held.
+    if ((!(event.modifiers() & Qt::AltModifier) && !bar.hasFocus()) || (event.modifiers() & Qt::ControlModifier))
         return false;
     const QString character = TypedCharacter(event);
     if (character.isEmpty())

@@ -26,7 +26,10 @@ void RegisterToolbar(TClassRegistry& registry)
     registry.Register<TSpeedButton>("TSpeedButton", "TControl", Factory<TSpeedButton>())
         .Property("Flat", [](TSpeedButton& b, const Value& v, ReadContext& r) { b.Flat = r.Boolean(v); })
         .Property("Glyph", [](TSpeedButton& b, const Value& v, ReadContext& r) { b.SetGlyph(r.String(v)); })
-        .Property("OnClick", [](TSpeedButton& b, const Value& v, ReadContext& r) { b.OnClick = r.Event(v); });
+        .Property("OnClick", [](TSpeedButton& b, const Value& v, ReadContext& r) {
+            b.OnClick = r.Event(v);
+            b.OnClickName = r.HandlerName(v);
+        });
 }
 
 void RegisterMemo(TClassRegistry& registry)
@@ -59,7 +62,10 @@ void RegisterMenu(TClassRegistry& registry)
         .Property("Bitmap", [](TMenuItem& i, const Value& v, ReadContext& r) { i.SetBitmap(r.String(v)); })
         .Property("GroupIndex", [](TMenuItem& i, const Value& v, ReadContext& r) { i.GroupIndex = r.Int(v); })
         .Property("ImageIndex", [](TMenuItem& i, const Value& v, ReadContext& r) { i.ImageIndex = r.Int(v); })
-        .Property("OnClick", [](TMenuItem& i, const Value& v, ReadContext& r) { i.OnClick = r.Event(v); });
+        .Property("OnClick", [](TMenuItem& i, const Value& v, ReadContext& r) {
+            i.OnClick = r.Event(v);
+            i.OnClickName = r.HandlerName(v);
+        });
 }
 
 // Design-time places of the non-visual components: read and kept nowhere.

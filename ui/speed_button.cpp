@@ -1,9 +1,12 @@
 #include "ui/speed_button.h"
 
+#include "ui/menu_item.h"
 #include "ui/picture.h"
 #include "ui/speed_button_widget.h"
 #include "vcl/exceptions.h"
 #include "vcl/qt_bridge.h"
+
+#include <QWidget>
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner, new SpeedButtonWidget(this))
 {
@@ -35,4 +38,17 @@ void TSpeedButton::EnabledChanged()
 {
     TControl::EnabledChanged();
     static_cast<SpeedButtonWidget*>(Handle())->EnabledStateChanged();
+}
+
+void TSpeedButton::Loaded()
+{
+    if (OnClickName.empty() || Owner() == nullptr)
+        return;
+    for (int i = 0; i < Owner()->ComponentCount(); ++i) {
+        const auto* item = dynamic_cast<const TMenuItem*>(Owner()->Components(i));
+        if (item != nullptr && item->OnClickName == OnClickName) {
+            Handle()->setAccessibleName(ToQString(item->Caption()));
+            return;
+        }
+    }
 }

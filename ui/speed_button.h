@@ -19,10 +19,16 @@ public:
     void SetGlyph(const std::string& name);
 
     bool Flat = true;
+    // The name of the form's handler that OnClick runs; empty when none.
+    std::string OnClickName;
 
     // What the user sees, for the painting code and for tests.
     bool IsPressed() const;
     bool IsUnderPointer() const;
+
+    // A screen reader names the button after the menu item that runs the
+    // same handler: the menu's words are the command's name.
+    void Loaded() override;
 
 protected:
     void EnabledChanged() override;

@@ -1,6 +1,7 @@
 #include "ui/speed_button_widget.h"
 
 #include "ui/picture.h"
+#include "ui/speed_button_accessible.h"
 #include "vcl/color.h"
 #include "vcl/qt_bridge.h"
 
@@ -10,6 +11,7 @@
 
 SpeedButtonWidget::SpeedButtonWidget(TObject*)
 {
+    InstallSpeedButtonAccessibility();
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -114,7 +116,13 @@ void SpeedButtonWidget::mouseReleaseEvent(QMouseEvent* event)
     pressed_ = false;
     pointerInside_ = false;
     update();
-    if (click && clickHandler_)
+    if (click)
+        Click();
+}
+
+void SpeedButtonWidget::Click()
+{
+    if (isEnabled() && clickHandler_)
         clickHandler_();
 }
 

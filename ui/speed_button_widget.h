@@ -14,6 +14,10 @@ public:
     // Runs when a left click completes over the button.
     void SetClickHandler(std::function<void()> handler) { clickHandler_ = std::move(handler); }
 
+    // Runs the click handler as a completed click does; nothing while the
+    // button is disabled. Assistive technology presses the button so.
+    void Click();
+
     bool Pressed() const { return pressed_ && pointerInside_; }
     bool UnderPointer() const { return hovered_; }
     // The enabled state changed: a press in progress is dropped, and the

@@ -89,12 +89,17 @@ unsigned ReadContext::Set(const Value& value, std::initializer_list<std::pair<co
     return result;
 }
 
+std::string ReadContext::HandlerName(const Value& value)
+{
+    std::string name = Identifier(value);
+    if (root_.Published().FindMethod(name) == nullptr)
+        Fail("no handler named '" + name + "' in " + root_.ClassName());
+    return name;
+}
+
 TNotifyEvent ReadContext::Event(const Value& value)
 {
-    const std::string name = Identifier(value);
-    const TPublished::Method* method = root_.Published().FindMethod(name);
-    if (method == nullptr)
-        Fail("no handler named '" + name + "' in " + root_.ClassName());
+    const TPublished::Method* method = root_.Published().FindMethod(HandlerName(value));
     TForm* form = &root_;
     auto call = method->call;
     return [form, call](TObject* sender) { call(*form, sender); };

@@ -30,6 +30,8 @@ public:
     TColor Color(const formdef::Value& value);
     std::vector<std::string> StringList(const formdef::Value& value);
     TNotifyEvent Event(const formdef::Value& value);
+    // The name of the form's handler the value names; an unknown one is an error.
+    std::string HandlerName(const formdef::Value& value);
 
     template <class E> E Enum(const formdef::Value& value, std::initializer_list<std::pair<const char*, E>> names)
     {

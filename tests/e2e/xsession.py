@@ -185,12 +185,12 @@ class ProgramInDocuments(unittest.TestCase):
     C.UTF-8 locale (text typed as ASCII is saved as typed), its working
     folder a "documents" folder in the session's home."""
 
-    def start_program(self, program, files):
+    def start_program(self, program, files, locale="C.UTF-8"):
         """Writes `files` (name: bytes) into the folder, starts `program`
-        there and waits for its window to take the keyboard."""
+        there in `locale` and waits for its window to take the keyboard."""
         self.session = XSession()
         self.addCleanup(self.session.close)
-        self.session.env["LC_ALL"] = "C.UTF-8"
+        self.session.env["LC_ALL"] = locale
         self.folder = os.path.join(self.session.home, "documents")
         os.makedirs(self.folder)
         for name, content in files.items():

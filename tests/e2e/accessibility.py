@@ -1,0 +1,180 @@
+"""End to end: the real window as a screen reader meets it over the
+accessibility bus (AT-SPI, read with pyatspi): the toolbar's buttons and
+the menu's rows with their roles, names, states and key bindings; a
+toolbar button pressed through its action; the error box after a failed
+save; and the dialogs in the user's language under a Russian locale."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from xsession import ProgramInDocuments
+
+PROGRAM = None
+BUSES = []
+
+# The toolbar's buttons as the bus shows them: name and whether enabled, for
+# a new document (left alignment is the current one).
+TOOLBAR = [
+    ("Новый", True), ("Открыть", True), ("Сохранить", True),
+    ("По левому краю", False), ("По центру", True), ("По правому краю", True),
+    ("Фоновый цвет", True), ("Шрифт", True),
+]
+
+# The menu's rows under their headings: name and key binding of the action.
+MENU = {
+    "Файл": [("Новый", "Ctrl+N"), ("Открыть", "Ctrl+O"), ("Сохранить", "Ctrl+S"), ("Выход", "")],
+    "Правка": [("Выравнивание", ""), ("Фоновый цвет", ""), ("Шрифт", "Ctrl+F")],
+    "Выравнивание": [("По левому краю", "Ctrl+L"), ("По правому краю", "Ctrl+R"), ("По центру", "Ctrl+C")],
+}
+
+
+def start_buses():
+    """A session bus of its own, and the accessibility bus on it; pyatspi
+    finds them through the environment, so this runs before it is loaded."""
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    BUSES.append(daemon)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = daemon.stdout.readline().strip()
+    BUSES.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+
+def stop_buses():
+    for process in reversed(BUSES):
+        process.terminate()
+        process.wait(timeout=10)
+        if process.stdout is not None:
+            process.stdout.close()
+
+
+def wait_for(what, find, timeout=10):
+    """The first true answer of `find`, asked again until `timeout`. A window
+    that goes while it is looked at ends one try with an error of the bus."""
+    from gi.repository import GLib
+    deadline = time.time() + timeout
+    while True:
+        try:
+            found = find()
+        except GLib.GError:
+            found = None
+        if found:
+            return found
+        if time.time() > deadline:
+            raise AssertionError(f"{what} did not appear within {timeout} s")
+        time.sleep(0.05)
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(node, role, name=None):
+    for child in descendants(node):
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+    return None
+
+
+def children(node, role):
+    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount))
+            if child is not None and child.getRoleName() == role]
+
+
+def enabled(node):
+    import pyatspi
+    return node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def key_binding(node):
+    action = node.queryAction()
+    return action.getKeyBinding(0) if action.nActions else ""
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+class Accessibility(ProgramInDocuments):
+    def setUp(self):
+        import pyatspi
+        self.desktop = pyatspi.Registry.getDesktop(0)
+
+    def run_program(self, locale):
+        """Starts the program in `locale` with its accessibility always on
+        and returns its application object on the bus."""
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.start_program(PROGRAM, {}, locale=locale)
+        return wait_for("the program on the bus", lambda: next(
+            (app for app in children(self.desktop, "application") if app.name == "listok"), None))
+
+    def frame(self, application):
+        return wait_for("the main window", lambda: find(application, "frame", "NewDocument"))
+
+    def test_toolbar_and_menu_roles_names_states_and_key_bindings(self):
+        application = self.run_program("C.UTF-8")
+        frame = self.frame(application)
+        buttons = [(button.name, enabled(button)) for button in descendants(frame)
+                   if button.getRoleName() == "push button"]
+        self.assertEqual(buttons, TOOLBAR)
+        for button in descendants(frame):
+            if button.getRoleName() == "push button":
+                self.assertEqual(key_binding(button), "", button.name)
+
+        bar = find(frame, "menu bar")
+        self.assertEqual([heading.name for heading in children(bar, "menu item")], ["Файл", "Правка"])
+        for heading, rows in MENU.items():
+            item = find(bar, "menu item", heading)
+            popup = children(item, "popup menu")[0]
+            shown = [(row.name, key_binding(row)) for row in children(popup, "menu item")]
+            self.assertEqual(shown, rows, heading)
+            self.assertTrue(all(enabled(row) for row in children(popup, "menu item")), heading)
+
+    def test_a_toolbar_button_pressed_through_its_action_runs_its_command(self):
+        frame = self.frame(self.run_program("C.UTF-8"))
+        press(find(frame, "push button", "По центру"))
+        wait_for("centre alignment", lambda: not enabled(find(frame, "push button", "По центру")))
+        self.assertTrue(enabled(find(frame, "push button", "По левому краю")))
+        self.assertTrue(enabled(find(frame, "push button", "По правому краю")))
+
+    def test_the_error_box_after_a_failed_save_is_an_alert_with_the_message(self):
+        application = self.run_program("C.UTF-8")
+        press(find(self.frame(application), "push button", "Сохранить"))
+        dialog = wait_for("the save dialog", lambda: find(application, "dialog"))
+        target = os.path.join(self.folder, "missing", "report.txt")
+        find(dialog, "text").queryEditableText().setTextContents(target)
+        press(find(dialog, "push button", "Save"))
+        alert = wait_for("the error box", lambda: next(iter(children(application, "alert")), None))
+        message = [label.name for label in descendants(alert) if label.getRoleName() == "label"]
+        self.assertEqual(message, [f'Cannot create file "{target}". No such file or directory.'])
+        press(find(alert, "push button", "OK"))
+        wait_for("the error box to close", lambda: not children(application, "alert"))
+
+    def test_the_dialogs_speak_russian_under_a_russian_locale(self):
+        application = self.run_program("ru_RU.UTF-8")
+        frame = self.frame(application)
+        for button, title, confirm in (("Открыть", "Открыть", "Открыть"), ("Сохранить", "Сохранить как", "Сохранить")):
+            press(find(frame, "push button", button))
+            dialog = wait_for(f"the dialog of {button}", lambda: find(application, "dialog"))
+            self.assertEqual(dialog.name, title)
+            names = {node.name for node in descendants(dialog) if node.getRoleName() in ("push button", "label")}
+            self.assertTrue({confirm, "Отмена", "Имя файла:", "Типы файлов:"} <= names, sorted(names))
+            press(find(dialog, "push button", "Отмена"))
+            wait_for(f"the dialog of {button} to close", lambda: find(application, "dialog") is None)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    start_buses()
+    try:
+        unittest.main(verbosity=2)
+    finally:
+        stop_buses()
