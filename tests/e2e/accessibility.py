@@ -2,7 +2,8 @@
 accessibility bus (AT-SPI, read with pyatspi): the toolbar's buttons and
 the menu's rows with their roles, names, states and key bindings; a
 toolbar button pressed through its action; the error box after a failed
-save; and the dialogs in the user's language under a Russian locale."""
+save; the text with its line breaks; and the dialogs in the user's
+language under a Russian locale."""
 
 import os
 import subprocess
@@ -157,6 +158,15 @@ class Accessibility(ProgramInDocuments):
         self.assertEqual(message, [f'Cannot create file "{target}". No such file or directory.'])
         press(find(alert, "push button", "OK"))
         wait_for("the error box to close", lambda: not children(application, "alert"))
+
+    def test_the_text_reads_each_line_break_as_one(self):
+        frame = self.frame(self.run_program("C.UTF-8"))
+        self.session.xdotool("type", "ab")
+        self.session.xdotool("key", "Return")
+        self.session.xdotool("type", "cd")
+        text = find(frame, "text").queryText()
+        wait_for("the typed text", lambda: text.getText(0, -1) == "ab\ncd\n")
+        self.assertEqual(text.characterCount, 6)
 
     def test_the_dialogs_speak_russian_under_a_russian_locale(self):
         application = self.run_program("ru_RU.UTF-8")
