@@ -1,6 +1,7 @@
 #include "ui/file_dialogs.h"
 
 #include "ui/dialog_placement.h"
+#include "ui/file_chooser.h"
 #include "ui/modal_scope.h"
 #include "vcl/qt_bridge.h"
 
@@ -60,8 +61,7 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner)
 bool TOpenDialog::Execute()
 {
     const ModalScope modal;
-    QFileDialog dialog(modal.Owner());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileChooser dialog(modal.Owner());
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);

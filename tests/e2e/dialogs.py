@@ -1,12 +1,16 @@
 """End to end: a run that opens every dialog (save, open, font, colour)
 leaves the user's configuration and data folders as empty as it found
-them: nothing is stored between runs."""
+them: nothing is stored between runs. Names typed into the open and save
+dialogs as a user types them: a file type chosen in the list never becomes
+part of the name, and a full path opens its file whatever folder the dialog
+shows and wherever the working folder is."""
 
 import os
 import sys
+import time
 import unittest
 
-from xsession import XSession
+from xsession import ProgramInDocuments, XSession
 
 PROGRAM = None
 
@@ -28,7 +32,7 @@ class NothingStored(unittest.TestCase):
             window = session.wait_for_window("NewDocument")
 
             def through_dialog(*action):
-                before = session.visible_windows()
+                before = session.visible_windows_checked()
                 session.xdotool(*action)
                 session.wait_for_new_window(before)
                 session.xdotool("key", "Escape")
@@ -44,6 +48,47 @@ class NothingStored(unittest.TestCase):
                 self.assertEqual(everything_in(session.env[key]), [], key)
         finally:
             session.close()
+
+
+class TypedNames(ProgramInDocuments):
+    def typed_in_dialog(self, key, text, *keys):
+        """Opens a file dialog with `key` from the main window, types `text`
+        into its name box, then presses `keys` (Return when none)."""
+        self.session.wait_for_focus(self.window)
+        self.session.xdotool("key", key)
+        self.session.wait_for_focus_elsewhere({self.window})
+        self.session.xdotool("type", text)
+        self.session.xdotool("key", *(keys or ("Return",)))
+
+    def wait_for_caption(self, caption, timeout=10):
+        deadline = time.time() + timeout
+        while self.caption() != caption and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.caption(), caption)
+
+    def test_choosing_all_files_keeps_the_typed_name(self):
+        self.start_program(PROGRAM, {})
+        # Tab leads from the name box to the type list, where End picks its
+        # last row, "Все (*.*)"; Return then saves.
+        self.typed_in_dialog("ctrl+s", "report.txt", "Tab", "End", "Return")
+        self.wait_for_caption(os.path.join(self.folder, "report.txt"))
+        self.assertEqual(os.listdir(self.folder), ["report.txt"], "no file is named after the pattern")
+
+    def test_a_full_path_opens_its_file_wherever_the_working_folder_is(self):
+        self.start_program(PROGRAM, {})
+        shown = os.path.join(self.folder, "A")
+        os.makedirs(os.path.join(shown, "B"))
+        for name in ("first.txt", "other.txt"):
+            with open(os.path.join(shown, name), "wb") as file:
+                file.write(name.encode("ascii"))
+        self.typed_in_dialog("ctrl+o", os.path.join(shown, "first.txt"))
+        self.wait_for_caption(os.path.join(shown, "first.txt"))
+        # Saving below the opened file's folder makes that the working folder;
+        # the open dialog still shows the opened file's folder.
+        self.typed_in_dialog("ctrl+s", os.path.join(shown, "B", "saved.txt"))
+        self.wait_for_caption(os.path.join(shown, "B", "saved.txt"))
+        self.typed_in_dialog("ctrl+o", os.path.join(shown, "other.txt"))
+        self.wait_for_caption(os.path.join(shown, "other.txt"))
 
 
 if __name__ == "__main__":

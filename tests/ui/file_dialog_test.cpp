@@ -13,8 +13,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -63,6 +65,23 @@ std::function<void(QFileDialog&)> Confirm(const std::string& name, int row = 0)
             TypeList(dialog).setCurrentIndex(row - 1);
         TypeNameAndConfirm(dialog, name);
     };
+}
+
+// The names the dialog lists, sorted and spaced, once its folder has been
+// read: `expected` when they come to be that.
+std::string Listed(QFileDialog& dialog, const std::string& expected)
+{
+    const auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    const auto names = [view] {
+        QStringList listed;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        listed.sort();
+        return listed.join(QLatin1Char(' ')).toStdString();
+    };
+    // A listing that never settles shows in the caller's comparison.
+    static_cast<void>(QTest::qWaitFor([&] { return names() == expected; }, 3000));
+    return names();
 }
 
 } // namespace
@@ -177,4 +196,114 @@ TEST_F(FileDialogTest, IsExistingFileIsTrueForAnythingButAFolderOrNothing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsExistingFile(c.name), c.exists) << c.name;
+}
+
+TEST_F(FileDialogTest, ChoosingAFileTypeNeverPutsItsPatternIntoTheTypedName)
+{
+    const struct {
+        TOpenDialog* dialog;
+        int startRow;
+        const char* typed;
+        Qt::Key key;  // on the type list: End is "Все (*.*)", Home the first row, Down the next
+        const char* shown;
+        const char* chosen;
+    } cases[] = {
+        {&save, 1, "report.txt", Qt::Key_End, "report.txt", "report.txt"},
+        {&save, 1, "report", Qt::Key_End, "report", "report.myf"},
+        {&save, 1, "report.txt", Qt::Key_Down, "report.myf", "report.myf"},  // a real extension is swapped
+        {&save, 3, "report.myf", Qt::Key_Home, "report.txt", "report.txt"},
+        {&open, 1, "report.txt", Qt::Key_End, "report.txt", "report.txt"},
+    };
+    for (const auto& c : cases) {
+        c.dialog->FilterIndex = c.startRow;
+        WithModal<QFileDialog>(
+            [&](QFileDialog& dialog) {
+                TypeKeys(dialog, c.typed);
+                QTest::keyClick(&TypeList(dialog), c.key);
+                EXPECT_EQ(NameBox(dialog).text().toStdString(), c.shown) << c.typed;
+                PressEnter(dialog);
+            },
+            [&] { EXPECT_TRUE(c.dialog->Execute()) << c.typed; });
+        EXPECT_EQ(c.dialog->FileName, PathIn(c.chosen)) << c.typed;
+    }
+}
+
+TEST_F(FileDialogTest, ANameWithWildcardsListsTheMatchingFilesAndTheDialogStaysOpen)
+{
+    QDir(folder.path()).mkdir("sub");
+    for (const char* name : {"a.txt", "b.myf", "c.txt", "sub/d.txt", "sub/e.myf", "odd*.txt"})
+        std::ofstream(PathIn(name)) << "x";
+    const struct {
+        std::string typed;
+        std::string folder;
+        std::string listed;  // folders are always listed
+    } cases[] = {
+        {"*.myf", "", "b.myf sub"},
+        {"?.txt", "", "a.txt c.txt sub"},
+        {"*.txt;*.myf", "", "a.txt b.myf c.txt odd*.txt sub"},
+        {"sub/*.txt", "sub", "d.txt"},
+        {PathIn("sub/*"), "sub", "d.txt e.myf"},
+    };
+    for (TOpenDialog* chooser : {&open, static_cast<TOpenDialog*>(&save)}) {
+        const std::string before = chooser->FileName;
+        for (const auto& c : cases) {
+            WithModal<QFileDialog>(
+                [&](QFileDialog& dialog) {
+                    TypeKeys(dialog, c.typed);
+                    PressEnter(dialog);
+                    EXPECT_TRUE(dialog.isVisible()) << c.typed;
+                    const QString shown = QDir::cleanPath(folder.filePath(QString::fromStdString(c.folder)));
+                    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), shown.toStdString()) << c.typed;
+                    EXPECT_EQ(Listed(dialog, c.listed), c.listed) << c.typed;
+                    dialog.reject();
+                },
+                [&] { EXPECT_FALSE(chooser->Execute()) << c.typed; });
+            EXPECT_EQ(chooser->FileName, before) << c.typed;
+        }
+        // A file that has * in its name is still that file.
+        WithModal<QFileDialog>(
+            [&](QFileDialog& dialog) {
+                TypeKeys(dialog, "odd*.txt");
+                PressEnter(dialog);
+            },
+            [&] { EXPECT_TRUE(chooser->Execute()); });
+        EXPECT_EQ(chooser->FileName, PathIn("odd*.txt"));
+    }
+}
+
+TEST_F(FileDialogTest, AFullPathIsTakenWhateverFolderIsShownAndWhereverTheWorkingFolderIs)
+{
+    for (const char* path : {"A/B", "B/A", "C"})
+        QDir(folder.path()).mkpath(path);
+    for (const char* name : {"A/first.txt", "A/other.txt", "B/A/first.txt", "B/A/other.txt"})
+        std::ofstream(PathIn(name)) << "x";
+    const struct {
+        TOpenDialog* dialog;
+        const char* proposed;  // the dialog shows its folder
+        const char* working;
+        const char* typed;
+    } cases[] = {
+        {&open, "A/first.txt", "A/B", "A/other.txt"},  // working folder below the shown one
+        {&open, "B/A/first.txt", "B", "B/A/other.txt"},  // and above it
+        {&open, "A/first.txt", "B", "B/A/other.txt"},  // a file in another folder
+        {&open, "A/first.txt", "A/B", "B/../A/other.txt"},  // not yet cleaned
+        {&save, "A/first.txt", "A/B", "A/other.txt"},  // an existing file to replace
+        {&save, "A/first.txt", "A/B", "A/new.txt"},  // a new name in the shown folder
+        {&save, "A/first.txt", "A/B", "C/new.txt"},  // and in another one
+    };
+    for (const auto& c : cases) {
+        c.dialog->FileName = PathIn(c.proposed);
+        QDir::setCurrent(QString::fromStdString(PathIn(c.working)));
+        WithModal<QFileDialog>(
+            [&](QFileDialog& dialog) {
+                TypeKeys(dialog, PathIn(c.typed));
+                EXPECT_TRUE(AcceptButton(dialog).isEnabled()) << c.typed;
+                PressEnter(dialog);
+                if (dialog.isVisible())
+                    dialog.reject();
+            },
+            [&] { EXPECT_TRUE(c.dialog->Execute()) << c.typed; });
+        const QString typed = QString::fromStdString(PathIn(c.typed));
+        EXPECT_EQ(c.dialog->FileName, QDir::cleanPath(typed).toStdString()) << c.typed;
+    }
 }
