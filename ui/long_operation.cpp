@@ -1,5 +1,6 @@
 #include "ui/long_operation.h"
 
+#include "ui/blocked_close_requests.h"
 #include "ui/modal_scope.h"
 #include "ui/progress_window.h"
 #include "vcl/qt_bridge.h"
@@ -55,6 +56,7 @@ void LongOperation::Pump(bool showNow)
         if (!showNow && std::chrono::steady_clock::now() - start_ < QuietTime)
             return;
         scope_ = std::make_unique<ModalScope>();
+        closeRequests_ = std::make_unique<BlockedCloseRequests>();
         window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_), scope_->Owner());
         window_->show();
         // Before a step that cannot let it paint, the window is on the

@@ -4,13 +4,15 @@
 // lasted a quarter of a second a modal window says what is being done and
 // how far it got, and every window keeps painting until the work ends. The
 // window blocks the main window like the other dialogs, so commands never
-// overlap.
+// overlap; a request to close the main window meanwhile waits for the work
+// to end.
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
+class BlockedCloseRequests;
 class ModalScope;
 class ProgressWindow;
 
@@ -43,5 +45,7 @@ private:
     bool busy_ = false;
     // The scope outlives the window: focus goes back once the window is gone.
     std::unique_ptr<ModalScope> scope_;
+    // Kept while the window blocks the others.
+    std::unique_ptr<BlockedCloseRequests> closeRequests_;
     std::unique_ptr<ProgressWindow> window_;
 };

@@ -30,7 +30,7 @@ class Keyboard(unittest.TestCase):
         time.sleep(0.2)  # the program takes the new keyboard map
 
     def save_as(self, name, save_key):
-        before = self.session.visible_windows()
+        before = self.session.visible_windows_checked()
         self.session.xdotool("key", save_key)
         self.session.wait_for_new_window(before)
         path = os.path.join(self.session.home, name)

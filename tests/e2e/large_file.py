@@ -1,9 +1,13 @@
 """End to end: a file of tens of megabytes through the real program. It opens
 (any progress window that shows is painted and goes away), takes a line typed
-at its very end, and saves back byte for byte with that line."""
+at its very end, and saves back byte for byte with that line. The window
+manager's close, asked for while the progress window is up, waits for the
+work: the program ends with exit code 0 once the file is read, or once every
+byte is written."""
 
 import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -84,6 +88,53 @@ class LargeFile(ProgramInDocuments):
 
         code, _ = self.session.close_program(self.process, self.window, timeout=30)
         self.assertEqual(code, 0)
+
+    def open_files(self):
+        """The names of the files the program has open."""
+        folder = f"/proc/{self.process.pid}/fd"
+        names = []
+        for descriptor in os.listdir(folder):
+            try:
+                names.append(os.readlink(os.path.join(folder, descriptor)))
+            except FileNotFoundError:
+                pass  # closed while looked at
+        return names
+
+    def close_during_the_work(self, working):
+        """Once the program has a file open that `working` accepts (the work
+        has begun), stops it for longer than the progress window waits to
+        show, asks the window manager's close of the main window meanwhile
+        and lets it go on: the request is read with the progress window up
+        and the work unfinished. Returns the exit code."""
+        deadline = time.time() + 60
+        while not any(working(name) for name in self.open_files()):
+            self.assertLess(time.time(), deadline, "the work did not begin")
+        os.kill(self.process.pid, signal.SIGSTOP)
+        try:
+            time.sleep(0.4)
+            self.session.request_close(self.window)
+        finally:
+            os.kill(self.process.pid, signal.SIGCONT)
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after the close request")
+
+    def test_a_close_during_open_ends_the_program_after_the_file_is_read(self):
+        path = os.path.join(self.folder, "large.txt")
+        self.name_in_dialog("ctrl+o", "large.txt")
+        self.assertEqual(self.close_during_the_work(lambda name: name == path), 0)
+
+    def test_a_close_during_save_ends_the_program_after_every_byte_is_written(self):
+        self.name_in_dialog("ctrl+o", "large.txt")
+        self.progress_windows_until_caption(os.path.join(self.folder, "large.txt"))
+        self.session.wait_for_focus(self.window)
+        self.name_in_dialog("ctrl+s", "copy.txt")
+        # The new text goes to a temporary file beside the old one first.
+        temporary = os.path.join(self.folder, ".listok-")
+        self.assertEqual(self.close_during_the_work(lambda name: name.startswith(temporary)), 0)
+        with open(os.path.join(self.folder, "copy.txt"), "rb") as copy:
+            self.assertTrue(copy.read() == self.text, "the saved copy is not the whole text")
 
 
 if __name__ == "__main__":

@@ -46,7 +46,7 @@ class Lifecycle(unittest.TestCase):
         geometry = dict(line.split("=") for line in
                         self.session.xdotool("getwindowgeometry", "--shell", str(window)).split())
         left, top = int(geometry["X"]), int(geometry["Y"])
-        before = self.session.visible_windows()
+        before = self.session.visible_windows_checked()
         self.session.xdotool("mousemove", str(left + 20), str(top + 10), "click", "1")
         self.session.wait_for_new_window(before)  # the file menu is open
         # "Выход" is the last row of the file menu: reach it from the keyboard.

@@ -46,7 +46,7 @@ class Window(unittest.TestCase):
         self.assertEqual(window.get_wm_class()[1], "listok")
 
     def test_typing_goes_into_the_text_area_at_once(self):
-        before = self.session.visible_windows()
+        before = self.session.visible_windows_checked()
         self.session.xdotool("type", "abc")
         self.session.xdotool("key", "ctrl+s")
         self.session.wait_for_new_window(before)  # the save dialog

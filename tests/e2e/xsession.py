@@ -43,7 +43,9 @@ class XSession:
                               stdout=subprocess.PIPE, text=True).stdout.strip()
 
     def wait_for_window(self, title, timeout=20):
-        """The id of the first visible window whose name is exactly `title`."""
+        """The id of the first visible window whose name is exactly `title`.
+        A search that fails (a window vanished meanwhile) or finds none, both
+        exit code 1, is simply asked again."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
@@ -53,16 +55,12 @@ class XSession:
             time.sleep(0.05)
         raise AssertionError(f"no window named {title!r} appeared within {timeout} s")
 
-    def visible_windows(self):
-        return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=self.env,
-                                  stdout=subprocess.PIPE, text=True).stdout.split())
-
     def wait_for_new_window(self, known, timeout=20):
         """Waits until a visible window that is not in `known` shows up and,
         when it takes the keyboard, until it has it; returns its id."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            new = self.visible_windows() - known
+            new = self.visible_windows_checked() - known
             if new:
                 break
             time.sleep(0.05)
@@ -79,9 +77,9 @@ class XSession:
         return int(sorted(new)[0])
 
     def visible_windows_checked(self, timeout=10):
-        """Like visible_windows, but asks again while xdotool fails: a window
-        that vanishes while xdotool looks at it ends the search with an X
-        error and an empty list."""
+        """The ids of the visible windows. Asks again while xdotool fails: a
+        window that vanishes while xdotool looks at it ends the search with
+        an X error and an empty list."""
         deadline = time.time() + timeout
         while True:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=self.env,

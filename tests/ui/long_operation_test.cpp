@@ -1,7 +1,9 @@
 // Long work behind a modal progress window: nothing shows for short work,
-// the window shows, advances and blocks the main window for long work, and
-// errors come back to the command.
+// the window shows, advances and blocks the main window for long work,
+// errors come back to the command, and a close request kept meanwhile waits
+// for the work and for the error box after it.
 
+#include "ui/blocked_close_requests.h"
 #include "ui/long_operation.h"
 #include "vcl/exceptions.h"
 
@@ -44,9 +46,11 @@ struct Observation {
     int barValue = -1;
 };
 
-void ObserveSoon(Observation& seen)
+// The timer goes with `context`: one that has not fired when the test ends
+// must not write into the next test.
+void ObserveSoon(Observation& seen, QObject& context)
 {
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &context, [&] {
         seen.fired = true;
         seen.modal = QApplication::activeModalWidget();
         if (seen.modal == nullptr)
@@ -67,7 +71,7 @@ TEST_F(LongOperationTest, ShortWorkShowsNoWindowAndRunsNoEvents)
     Observation seen;
     {
         LongOperation operation("Открытие файла", "/tmp/a.txt");
-        ObserveSoon(seen);
+        ObserveSoon(seen, window);
         operation.RunAside([] { std::this_thread::sleep_for(20ms); });
         operation.Advance(0.5);
         operation.Advance(1);
@@ -81,10 +85,10 @@ TEST_F(LongOperationTest, LongWorkShowsAModalWindowThatAdvancesAndGoesAway)
     Observation aside, advanced;
     {
         LongOperation operation("Сохранение файла", "/tmp/a.txt");
-        ObserveSoon(aside);
+        ObserveSoon(aside, window);
         operation.RunAside([] { std::this_thread::sleep_for(400ms); });
         ASSERT_TRUE(aside.fired) << "the windows did not get to paint";
-        ObserveSoon(advanced);
+        ObserveSoon(advanced, window);
         operation.Advance(0.5);
     }
     ASSERT_NE(aside.modal, nullptr);
@@ -135,4 +139,27 @@ TEST_F(LongOperationTest, AStepThatCannotReportShowsTheWindowBeforeItStarts)
     auto* bar = modal->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 0) << "the step shows motion, not a share";
+}
+
+TEST_F(LongOperationTest, AKeptCloseRequestWaitsForTheWorkAndForAnErrorBoxAfterIt)
+{
+    bool openDuringWork = false;
+    {
+        LongOperation operation("Сохранение файла", "/tmp/a.txt");
+        // Runs once the progress window is up, as the window manager's request would.
+        QTimer::singleShot(0, &window, [&] { CloseOnceUnblocked(window); });
+        operation.RunAside([] { std::this_thread::sleep_for(400ms); });
+        openDuringWork = window.isVisible();
+    }
+    bool openWithTheBox = false;
+    QDialog errorBox(&window);
+    errorBox.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(200, &errorBox, [&] {
+        openWithTheBox = window.isVisible();
+        errorBox.accept();
+    });
+    errorBox.exec();
+    EXPECT_TRUE(openDuringWork) << "the window closed while the work went on";
+    EXPECT_TRUE(openWithTheBox) << "the error box was not read first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000)) << "the request was lost";
 }
