@@ -2,7 +2,10 @@
 #   make run   installs what is missing, builds Listok and starts it
 #   make test  installs what is missing, builds Listok and runs every test:
 #              the suite, the suite again built with AddressSanitizer and
-#              UndefinedBehaviorSanitizer, and a short run of each fuzzer
+#              UndefinedBehaviorSanitizer, a short run of each fuzzer, and
+#              the Windows build's tests (64-bit under Wine)
+#   make windows  cross-builds the Windows build with MinGW-w64 into
+#              build-windows/x86 (32-bit) and build-windows/x64 (64-bit)
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,13 +15,17 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: run test build deps screenshot package bench clean
+.PHONY: run test build windows deps screenshot package bench clean
 
 run: build
 	./$(BUILD)/app/listok
 
-test: build
+test: build windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	# The 32-bit program is checked, the 64-bit build's tests run under Wine
+	# with an X server for the windows they show.
+	cd build-windows/x86 && ctest --output-on-failure
+	cd build-windows/x64 && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLISTOK_SANITIZE=ON -DLISTOK_BUILD_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	# The package is a release artefact, checked in the plain build.
@@ -31,6 +38,13 @@ test: build
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+windows: deps
+	for arch in x86 x64; do \
+	  cmake -S . -B build-windows/$$arch -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$$arch.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DLISTOK_BUILD_BENCH=OFF && \
+	  cmake --build build-windows/$$arch -j $(JOBS) || exit 1; \
+	done
 
 deps:
 	./scripts/install-deps

@@ -1,14 +1,12 @@
 #pragma once
-// The platform's part of start-up and shutdown: the Qt application, the
-// application object with its title, icon and error box, the orderly end on
-// a termination signal, and the refusal to start without a display.
+// The platform's part of start-up and shutdown: the toolkit's application,
+// the application object with its title, icon and error box, the orderly
+// end on a termination signal, and the refusal to start without a display.
+// Each platform's back end (app/qt/, ...) holds what it needs in Parts.
 
+#include <exception>
 #include <memory>
-#include <string>
 
-class QApplication;
-class TApplication;
-class Translations;
 
 class ApplicationObject {
 public:
@@ -24,8 +22,6 @@ public:
     int StartupFailed(std::exception_ptr error);
 
 private:
-    std::string module_;
-    std::unique_ptr<QApplication> qt_;
-    std::unique_ptr<Translations> translations_;
-    std::unique_ptr<TApplication> application_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };

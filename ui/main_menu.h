@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QMenuBar;
 
 class TMainMenu : public TMenu {
 public:
@@ -18,7 +17,7 @@ public:
     // The invisible root; its items are the menu bar's headings.
     TMenuItem& Items() { return *items_; }
 
-    QMenuBar* MenuBar() override;
+    NativeMenuBar* MenuBar() override;
 
     // Runs the item whose shortcut is `shortcut`, its parents clicked first.
     // True when an item matched (the key is then consumed).
@@ -26,5 +25,5 @@ public:
 
 private:
     std::unique_ptr<TMenuItem> items_;
-    QMenuBar* menuBar_ = nullptr;
+    NativeMenuBar* menuBar_ = nullptr;
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenu;
+// The back end's names for its own objects (NativeMenu, ...).
+#include "native_types.h"
 
 class TMenuItem : public TComponent {
 public:
@@ -43,9 +43,9 @@ public:
     // The first item of this subtree, depth-first, whose shortcut is `shortcut`.
     TMenuItem* FindShortCut(TShortCut shortcut);
 
-    // Adds this item's row (and submenu) to a Qt menu.
-    void AddTo(QMenu* menu);
-    QAction* Action() const { return action_; }
+    // Adds this item's row (and submenu) to a menu of the back end.
+    void AddTo(NativeMenu* menu);
+    NativeMenuItem* Action() const { return action_; }
 
 private:
     std::string caption_;
@@ -53,5 +53,5 @@ private:
     std::string bitmap_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
-    QAction* action_ = nullptr;
+    NativeMenuItem* action_ = nullptr;
 };

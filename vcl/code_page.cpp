@@ -1,14 +1,11 @@
-// Finding a code page by name and choosing the system's one. The conversions
-// live in code_page_utf8.cpp and code_page_single_byte.cpp.
+// Finding a code page by name, and the rule that picks the system's one
+// from what the locale says (each platform asks it in system_code_page.cpp).
+// The conversions live in code_page_utf8.cpp and code_page_single_byte.cpp.
 
 #include "vcl/code_page.h"
 #include "vcl/code_page_internal.h"
 
 #include <atomic>
-#include <clocale>
-#include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 
 using codepage_detail::kSingleByteTableCount;
 using codepage_detail::kSingleByteTables;
@@ -64,18 +61,6 @@ std::string_view CodesetOfLocaleName(std::string_view name)
         return {};
     name.remove_prefix(dot + 1);
     return name.substr(0, name.find('@'));
-}
-
-// The first non-empty of LC_ALL, LC_CTYPE, LANG: what names the character
-// set when the locale itself cannot be loaded. Null when all are empty.
-const char* EnvironmentLocaleName()
-{
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return value;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -138,20 +123,4 @@ const CodePage& CodePageForLocale(const char* setlocaleResult, const char* codes
         name = CodesetOfLocaleName(envLocaleName);
     const CodePage* found = FindCodePage(name);
     return found != nullptr ? *found : DefaultCodePage();
-}
-
-const CodePage& SystemCodePage()
-{
-    // The environment's locale is read into a locale object of its own, so
-    // the process's locale (which Qt may have changed) is neither consulted
-    // nor touched.
-    static const CodePage& chosen = [] () -> const CodePage& {
-        const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-        if (environment == static_cast<locale_t>(nullptr))
-            return CodePageForLocale(nullptr, nullptr, EnvironmentLocaleName());
-        const CodePage& found = CodePageForLocale("", nl_langinfo_l(CODESET, environment), EnvironmentLocaleName());
-        freelocale(environment);
-        return found;
-    }();
-    return chosen;
 }

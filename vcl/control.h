@@ -6,10 +6,11 @@
 #include "vcl/color.h"
 #include "vcl/component.h"
 #include "vcl/font.h"
+// The back end's names for its own objects (NativeControl, ...).
+#include "native_types.h"
 
 #include <vector>
 
-class QWidget;
 class TWinControl;
 
 enum TAlign { alNone, alTop, alClient };
@@ -19,7 +20,7 @@ public:
     ~TControl() override;
 
     // The widget that shows the control; null once the widget has gone.
-    QWidget* Handle() const { return widget_; }
+    NativeControl* Handle() const { return widget_; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -61,7 +62,7 @@ public:
     void SetParentComponent(TComponent* parent) override;
 
 protected:
-    TControl(TComponent* AOwner, QWidget* widget);
+    TControl(TComponent* AOwner, NativeControl* widget);
 
     virtual void EnabledChanged();
     virtual void FontChanged();
@@ -76,7 +77,7 @@ protected:
 private:
     friend class TWinControl;
 
-    QWidget* widget_;
+    NativeControl* widget_;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
@@ -101,13 +102,13 @@ public:
     TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
 
     // The widget that child controls are placed in.
-    QWidget* ClientWidget() const { return client_; }
+    NativeControl* ClientWidget() const { return client_; }
     // Places the aligned child controls in the client area, in creation
     // order: alTop ones stacked from the top, alClient fills the rest.
     void AlignControls();
 
 protected:
-    TWinControl(TComponent* AOwner, QWidget* widget, QWidget* client = nullptr);
+    TWinControl(TComponent* AOwner, NativeControl* widget, NativeControl* client = nullptr);
     void FontChanged() override;
     void ColorChanged() override;
 
@@ -116,7 +117,7 @@ private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
 
-    QWidget* client_;
+    NativeControl* client_;
     std::vector<TControl*> controls_;
     bool aligning_ = false;
 };

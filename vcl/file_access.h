@@ -1,8 +1,9 @@
 #pragma once
-// File access for the text files. Another window of this program is kept out
-// with advisory locks: a file being saved is locked exclusively, a file being
-// read is locked shared. Every failure is the component layer's error with
-// the message the user sees, naming the file by its full path.
+// File access for the text files. Another window of this program is kept out:
+// a file being saved is held exclusively, a file being read is shared with
+// other readers only (advisory locks on POSIX, sharing modes on Windows).
+// Every failure is the component layer's error with the message the user
+// sees, naming the file by its full path.
 
 #include <cstdint>
 #include <span>

@@ -9,7 +9,6 @@
 #include <string>
 
 class TMenu;
-class QMainWindow;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TPosition { poDesigned, poDefault, poScreenCenter };
@@ -55,7 +54,7 @@ public:
     // The close road: asks nothing; closing the main form ends the event loop.
     void Close();
 
-    QMainWindow* Window() const;
+    NativeWindow* Window() const;
 
     // Scales the window's font and its controls from the stored density
     // (PixelsPerInch) to a screen of `pixelsPerInch`: the font height in
@@ -79,7 +78,7 @@ protected:
     void ColorChanged() override;
 
 private:
-    TForm(TComponent* AOwner, QMainWindow* window);
+    TForm(TComponent* AOwner, NativeWindow* window);
 
     std::string caption_;
     TMenu* menu_ = nullptr;

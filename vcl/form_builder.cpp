@@ -6,8 +6,6 @@
 #include "vcl/form_parser.h"
 #include "vcl/read_context.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -105,15 +103,6 @@ private:
 void BuildForm(TForm& form, std::string_view source)
 {
     FormBuilder(form).Build(formdef::ParseFormDefinition(source));
-}
-
-std::string LoadFormResource(const std::string& name)
-{
-    QFile file(QString::fromStdString(":/forms/" + name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFormError("Resource " + name + " not found");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 void ReadFormDefinition(TForm& form)

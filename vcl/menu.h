@@ -3,12 +3,13 @@
 
 #include "vcl/component.h"
 
-class QMenuBar;
+// The back end's names for its own objects (NativeMenuBar, ...).
+#include "native_types.h"
 
 class TMenu : public TComponent {
 public:
     // Builds (once) and returns the menu bar widget for the form's window.
-    virtual QMenuBar* MenuBar() = 0;
+    virtual NativeMenuBar* MenuBar() = 0;
 
 protected:
     using TComponent::TComponent;

@@ -1,8 +1,8 @@
 // The application object's rules: the title, the error box and the
 // start-up failure box.
 
-#include "app/application_title.h"
-#include "app/error_box.h"
+#include "app/qt/application_title.h"
+#include "app/qt/error_box.h"
 #include "support/modal.h"
 #include "vcl/application.h"
 #include "vcl/exceptions.h"

@@ -8,7 +8,7 @@
 #include "ui/color_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_dialog.h"
-#include "ui/font_dialog_window.h"
+#include "ui/qt/font_dialog_window.h"
 #include "ui/memo.h"
 #include "ui/menu_item.h"
 #include "ui/speed_button.h"
@@ -17,7 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
-#include "ui/memo_view.h"
+#include "ui/qt/memo_view.h"
 
 #include <filesystem>
 #include <functional>

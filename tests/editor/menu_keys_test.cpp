@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "ui/memo_view.h"
+#include "ui/qt/memo_view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ui/memo.h"
 #include "ui/panel.h"
 #include "ui/speed_button.h"
-#include "vcl/qt_bridge.h"
+#include "vcl/qt/qt_bridge.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -2,7 +2,7 @@
 // a name or a label, and in the font chooser Tab follows the reading order.
 
 #include "support/accessible_labels.h"
-#include "ui/font_dialog_window.h"
+#include "ui/qt/font_dialog_window.h"
 #include "vcl/font.h"
 
 #include <gtest/gtest.h>

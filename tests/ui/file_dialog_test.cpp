@@ -3,7 +3,7 @@
 
 #include "support/file_dialog_typing.h"
 #include "support/modal.h"
-#include "ui/dialog_placement.h"
+#include "ui/qt/dialog_placement.h"
 #include "ui/file_dialogs.h"
 
 #include <gtest/gtest.h>

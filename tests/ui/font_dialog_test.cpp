@@ -4,8 +4,8 @@
 #include "support/modal.h"
 #include "support/widget_driving.h"
 #include "ui/font_dialog.h"
-#include "ui/font_dialog_window.h"
-#include "vcl/qt_bridge.h"
+#include "ui/qt/font_dialog_window.h"
+#include "vcl/qt/qt_bridge.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // same code page, and each block is the paragraph of the same number.
 
 #include "engine/text_store.h"
-#include "ui/memo_layout.h"
+#include "ui/qt/memo_layout.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ui/speed_button.h"
 #include "vcl/color.h"
-#include "vcl/qt_bridge.h"
+#include "vcl/qt/qt_bridge.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Russian from Qt's catalogs and the program's own, another language from
 // Qt's catalogs with English where they have no word, English without one.
 
-#include "ui/font_dialog_window.h"
-#include "ui/memo_view.h"
-#include "ui/translations.h"
+#include "ui/qt/font_dialog_window.h"
+#include "ui/qt/memo_view.h"
+#include "ui/qt/translations.h"
 #include "vcl/code_page.h"
 #include "vcl/font.h"
 

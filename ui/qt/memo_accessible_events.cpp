@@ -1,0 +1,143 @@
+#include "ui/qt/memo_accessible_events.h"
+
+#include "ui/qt/memo_text_positions.h"
+#include "ui/qt/memo_view.h"
+
+#include <QAccessible>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+MemoAccessibleEvents::Sink sink = nullptr;
+
+// At most EventTextLimit units, never half a surrogate pair.
+QString Bounded(QString text)
+{
+    if (text.size() > MemoAccessibleEvents::EventTextLimit) {
+        text.truncate(MemoAccessibleEvents::EventTextLimit);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+// Bytes decoded as the text area shows them: each CR LF as one '\n'. The code
+// page escapes a U+2029 that the bytes themselves hold, so every U+2029 of the
+// decoding stands for a CR LF.
+QString Shown(const CodePage& codePage, std::string_view bytes)
+{
+    const std::u16string units = codePage.Decode(bytes, LineBreaks::Paragraphs);
+    QString text = QString::fromUtf16(units.data(), qsizetype(units.size()));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+MemoAccessibleEvents::MemoAccessibleEvents(MemoView& view) : QObject(&view), view_(view)
+{
+    connect(&view, &MemoView::TextChanged, this, &MemoAccessibleEvents::OnTextChanged);
+    connect(&view, &MemoView::SelectionChanged, this, &MemoAccessibleEvents::OnSelectionChanged);
+}
+
+void MemoAccessibleEvents::SetSink(Sink newSink)
+{
+    sink = newSink;
+}
+
+bool MemoAccessibleEvents::Wanted()
+{
+    return sink != nullptr || QAccessible::isActive();
+}
+
+void MemoAccessibleEvents::Send(QAccessibleEvent& event)
+{
+    if (sink != nullptr)
+        sink(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void MemoAccessibleEvents::OnTextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
+{
+    if (!Wanted()) {
+        kept_.clear();
+        return;
+    }
+    const MemoTextPositions positions(view_);
+    // Positions in front of the change are the same before and after it.
+    const int position = positions.PositionOf(offset);
+    const int insertedEnd = positions.PositionOf(offset + inserted);
+    const QString insertedText =
+        Bounded(positions.Slice(position, position + std::min(EventTextLimit, insertedEnd - position)));
+    const QString removedText = KeptRemovedText(offset, removed);
+    if (!removedText.isEmpty() && !insertedText.isEmpty()) {
+        QAccessibleTextUpdateEvent event(&view_, position, removedText, insertedText);
+        Send(event);
+    } else if (!insertedText.isEmpty()) {
+        QAccessibleTextInsertEvent event(&view_, position, insertedText);
+        Send(event);
+    } else if (!removedText.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&view_, position, removedText);
+        Send(event);
+    }
+    // The kept bytes no longer match the store; the view sets its selection
+    // after every change, and they are kept again then. Until then a further
+    // change of the same undo step has nothing kept to announce.
+    kept_.clear();
+}
+
+void MemoAccessibleEvents::OnSelectionChanged()
+{
+    if (!Wanted()) {
+        kept_.clear();
+        caret_ = -1;
+        return;
+    }
+    SendCaretAndSelection();
+    KeepAroundSelection();
+}
+
+void MemoAccessibleEvents::SendCaretAndSelection()
+{
+    const MemoTextPositions positions(view_);
+    const int caret = positions.PositionOf(view_.Caret());
+    const int start = positions.PositionOf(view_.SelectionStart());
+    const int end = positions.PositionOf(view_.SelectionEnd());
+    if (caret != caret_) {
+        QAccessibleTextCursorEvent event(&view_, caret);
+        Send(event);
+    }
+    const bool hadSelection = selectionStart_ != selectionEnd_;
+    if ((start != selectionStart_ || end != selectionEnd_) && (hadSelection || start != end)) {
+        QAccessibleTextSelectionEvent event(&view_, start, end);
+        event.setCursorPosition(caret);
+        Send(event);
+    }
+    caret_ = caret;
+    selectionStart_ = start;
+    selectionEnd_ = end;
+}
+
+void MemoAccessibleEvents::KeepAroundSelection()
+{
+    const TextStore& store = view_.Store();
+    const std::size_t size = store.Size();
+    const std::size_t selectionStart = std::min(view_.SelectionStart(), size);
+    const std::size_t selectionEnd = std::min(view_.SelectionEnd(), size);
+    const std::size_t from = store.CharacterStart(selectionStart > KeptMargin ? selectionStart - KeptMargin : 0);
+    const std::size_t selectionKept = std::min(selectionEnd, selectionStart + KeptSelectionLimit);
+    const std::size_t to = size - selectionKept > KeptMargin ? store.CharacterStart(selectionKept + KeptMargin) : size;
+    keptStart_ = from;
+    kept_ = store.Read(from, to - from);
+}
+
+QString MemoAccessibleEvents::KeptRemovedText(std::size_t offset, std::size_t length) const
+{
+    if (length == 0 || offset < keptStart_ || offset >= keptStart_ + kept_.size())
+        return {};
+    const std::size_t available = std::min(length, keptStart_ + kept_.size() - offset);
+    return Bounded(Shown(view_.Store().Code(), std::string_view(kept_).substr(offset - keptStart_, available)));
+}

@@ -1,0 +1,375 @@
+// MemoLayout: units cut from the store's paragraphs, laid out on demand and
+// kept in MemoLayout::Cache (memo_layout_cache.cpp); one unit's layout and
+// byte map live in LaidOutUnit (memo_layout_unit.cpp).
+
+#include "ui/qt/memo_layout.h"
+
+#include "ui/qt/memo_layout_cache.h"
+#include "ui/qt/memo_layout_unit.h"
+
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+// A long paragraph is cut at chunk edges, but not within this many bytes
+// of its start or end: a sliver of a unit there would show as a visual line
+// of a few characters.
+constexpr std::size_t MinPiece = 2 * 1024;
+
+// The pitch the stock field gives the font's lines: a QTextLine's height,
+// which rounds the font's line spacing up to whole pixels.
+int LinePitch(const QFont& font)
+{
+    QTextLayout probe(QString(), font);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    probe.endLayout();
+    return std::max(1, qCeil(line.isValid() ? line.height() : QFontMetricsF(font).lineSpacing()));
+}
+
+} // namespace
+
+MemoLayout::MemoLayout(const TextStore& store) : store_(store), cache_(std::make_unique<Cache>())
+{
+    cache_->look.lineHeight = LinePitch(cache_->look.font);
+}
+
+MemoLayout::~MemoLayout() = default;
+
+// ---------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------
+
+void MemoLayout::SetFont(const QFont& font)
+{
+    if (font == cache_->look.font)
+        return;
+    cache_->look.font = font;
+    cache_->look.lineHeight = LinePitch(font);
+    cache_->Clear();
+}
+
+void MemoLayout::SetWidth(qreal width)
+{
+    if (width == cache_->look.width)
+        return;
+    cache_->look.width = width;
+    cache_->Clear();
+}
+
+void MemoLayout::SetAlignment(Qt::Alignment alignment)
+{
+    if (alignment == cache_->look.alignment)
+        return;
+    cache_->look.alignment = alignment;
+    cache_->Clear();
+}
+
+void MemoLayout::SetWrap(bool wrap)
+{
+    if (wrap == cache_->look.wrap)
+        return;
+    cache_->look.wrap = wrap;
+    cache_->Clear();
+}
+
+void MemoLayout::SetTabStopDistance(qreal distance)
+{
+    if (distance == cache_->look.tabStopDistance)
+        return;
+    cache_->look.tabStopDistance = distance;
+    cache_->Clear();
+}
+
+qreal MemoLayout::Width() const { return cache_->look.width; }
+
+int MemoLayout::LineHeight() const { return cache_->look.lineHeight; }
+
+// ---------------------------------------------------------------------------
+// Keeping up with the text
+// ---------------------------------------------------------------------------
+
+void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
+{
+    cache_->TextChanged(offset, removed, inserted);
+    // Every unit of a long paragraph runs the way its first unit says: a
+    // change there, or a paragraph split or joined, may turn units round
+    // that the change did not touch.
+    const std::size_t first = store_.ParagraphStart(offset);
+    const std::size_t last = store_.ParagraphStart(offset + inserted);
+    for (const std::size_t start : {first, last}) {
+        const std::size_t end = store_.ParagraphEnd(start);
+        if (end - start > UnitLimit)
+            cache_->DropAgainst(start, end, DirectionOfParagraph(start));
+        if (last == first)
+            break;
+    }
+}
+
+void MemoLayout::TextReplaced() { cache_->Clear(); }
+
+std::size_t MemoLayout::LayoutsDone() const { return cache_->layoutsDone; }
+
+// ---------------------------------------------------------------------------
+// Units
+// ---------------------------------------------------------------------------
+
+MemoLayout::Unit MemoLayout::UnitAt(std::size_t offset) const
+{
+    offset = std::min(offset, store_.Size());
+    const std::optional<Unit>& last = cache_->lastUnit;
+    if (last && last->start <= offset &&
+        (offset < last->end || (offset == last->end && last->end == cache_->lastParagraphEnd)))
+        return *last;
+    const std::size_t p0 = store_.ParagraphStart(offset);
+    const std::size_t p1 = store_.ParagraphEnd(offset);
+    cache_->lastParagraphEnd = p1;
+    return *(cache_->lastUnit = p1 - p0 <= UnitLimit ? Unit{p0, p1} : CutUnitAt(offset, p0, p1));
+}
+
+// The cuts of a long paragraph [p0, p1) are the chunk edges at least
+// MinPiece from both its ends: found from the edges next to an offset, so
+// the unit of any offset costs a few store queries, never a walk.
+MemoLayout::Unit MemoLayout::CutUnitAt(std::size_t offset, std::size_t p0, std::size_t p1) const
+{
+    const auto isCut = [&](std::size_t edge) { return edge >= p0 + MinPiece && edge + MinPiece <= p1; };
+    std::size_t start = store_.ChunkEdgeAtOrBefore(offset);
+    while (!isCut(start) && start > p0 + MinPiece)
+        start = store_.ChunkEdgeAtOrBefore(start - 1);
+    if (!isCut(start))
+        start = p0;
+    std::size_t end = store_.ChunkEdgeAfter(offset);
+    while (!isCut(end) && end + MinPiece <= p1)
+        end = store_.ChunkEdgeAfter(end);
+    if (!isCut(end))
+        end = p1;
+    return {start, end};
+}
+
+bool MemoLayout::EndsParagraph(std::size_t end) const { return end == store_.Size() || store_.At(end) == '\r'; }
+
+std::optional<MemoLayout::Unit> MemoLayout::NextUnit(Unit unit) const
+{
+    if (unit.end == store_.Size())
+        return std::nullopt;
+    return UnitAt(EndsParagraph(unit.end) ? unit.end + 2 : unit.end);
+}
+
+std::optional<MemoLayout::Unit> MemoLayout::PreviousUnit(Unit unit) const
+{
+    if (unit.start == 0)
+        return std::nullopt;
+    // In front of a paragraph's first unit is the CR LF of the one before.
+    const bool paragraphStart = store_.At(unit.start - 1) == '\n';
+    return UnitAt(unit.start - (paragraphStart ? 2 : 1));
+}
+
+Qt::LayoutDirection MemoLayout::DirectionOf(Unit unit, const QString& text) const
+{
+    const std::size_t paragraphStart = store_.ParagraphStart(unit.start);
+    return paragraphStart == unit.start ? ParagraphDirection(text) : DirectionOfParagraph(paragraphStart);
+}
+
+// A paragraph without a strong letter in its whole first unit is taken as
+// left to right: looking further would walk the paragraph.
+Qt::LayoutDirection MemoLayout::DirectionOfParagraph(std::size_t start) const
+{
+    const Unit first = UnitAt(start);
+    return ParagraphDirection(DecodeUnit(store_.Read(first.start, first.end - first.start), store_.Code()));
+}
+
+LaidOutUnit& MemoLayout::Laid(Unit unit)
+{
+    if (LaidOutUnit* kept = cache_->Find(unit.start, unit.end))
+        return *kept;
+    const std::string bytes = store_.Read(unit.start, unit.end - unit.start);
+    const QString text = DecodeUnit(bytes, store_.Code());
+    return cache_->Keep(
+        std::make_unique<LaidOutUnit>(unit.start, bytes, text, cache_->look, DirectionOf(unit, text)));
+}
+
+// ---------------------------------------------------------------------------
+// Visual lines
+// ---------------------------------------------------------------------------
+
+int MemoLayout::LineCount(std::size_t unitStart) { return Laid(UnitAt(unitStart)).LineCount(); }
+
+VisualLine MemoLayout::LineAt(std::size_t offset)
+{
+    const Unit unit = UnitAt(offset);
+    const LaidOutUnit& laid = Laid(unit);
+    return {unit.start, laid.LineOf(laid.PositionOf(offset))};
+}
+
+VisualLine MemoLayout::Move(VisualLine from, long long count, long long* moved)
+{
+    Unit unit = UnitAt(from.unitStart);
+    VisualLine line{unit.start, std::clamp(from.line, 0, Laid(unit).LineCount() - 1)};
+    long long done = 0;
+    while (count > done) {
+        const int last = Laid(unit).LineCount() - 1;
+        if (count - done <= last - line.line) {
+            line.line += static_cast<int>(count - done);
+            done = count;
+        } else if (const std::optional<Unit> next = NextUnit(unit)) {
+            done += last - line.line + 1;
+            unit = *next;
+            line = {unit.start, 0};
+        } else {
+            done += last - line.line;
+            line.line = last;
+            break;
+        }
+    }
+    while (count < done) {
+        if (done - count <= line.line) {
+            line.line -= static_cast<int>(done - count);
+            done = count;
+        } else if (const std::optional<Unit> previous = PreviousUnit(unit)) {
+            done -= line.line + 1;
+            unit = *previous;
+            line = {unit.start, Laid(unit).LineCount() - 1};
+        } else {
+            done -= line.line;
+            line.line = 0;
+            break;
+        }
+    }
+    if (moved != nullptr)
+        *moved = done;
+    return line;
+}
+
+bool MemoLayout::IsFirst(VisualLine line) const { return line.unitStart == 0 && line.line == 0; }
+
+bool MemoLayout::IsLast(VisualLine line)
+{
+    const Unit unit = UnitAt(line.unitStart);
+    return unit.end == store_.Size() && line.line >= Laid(unit).LineCount() - 1;
+}
+
+std::size_t MemoLayout::LineStart(VisualLine line)
+{
+    const LaidOutUnit& laid = Laid(UnitAt(line.unitStart));
+    const int index = std::clamp(line.line, 0, laid.LineCount() - 1);
+    return laid.OffsetOf(laid.Layout().lineAt(index).textStart());
+}
+
+std::size_t MemoLayout::LineEnd(VisualLine line)
+{
+    const LaidOutUnit& laid = Laid(UnitAt(line.unitStart));
+    const int next = std::max(line.line, 0) + 1;
+    return next < laid.LineCount() ? laid.OffsetOf(laid.Layout().lineAt(next).textStart()) : laid.End();
+}
+
+// ---------------------------------------------------------------------------
+// Positions and x
+// ---------------------------------------------------------------------------
+
+qreal MemoLayout::CursorX(std::size_t offset)
+{
+    const LaidOutUnit& laid = Laid(UnitAt(offset));
+    const int position = laid.PositionOf(offset);
+    return laid.Layout().lineAt(laid.LineOf(position)).cursorToX(position) - LineIndent;
+}
+
+std::size_t MemoLayout::OffsetAtX(VisualLine line, qreal x)
+{
+    const LaidOutUnit& laid = Laid(UnitAt(line.unitStart));
+    const int index = std::clamp(line.line, 0, laid.LineCount() - 1);
+    return laid.OffsetOf(laid.Layout().lineAt(index).xToCursor(x + LineIndent, QTextLine::CursorBetweenCharacters));
+}
+
+// Steps stay inside a unit, whose layout knows the graphemes and words; a
+// paragraph break is one step of its own, as in the stock field.
+std::size_t MemoLayout::NextCursorPosition(std::size_t offset, QTextLayout::CursorMode mode)
+{
+    if (offset >= store_.Size())
+        return store_.Size();
+    const Unit unit = UnitAt(offset);
+    if (offset == unit.end)
+        return unit.end + 2;
+    const LaidOutUnit& laid = Laid(unit);
+    return laid.OffsetOf(laid.Layout().nextCursorPosition(laid.PositionOf(offset), mode));
+}
+
+std::size_t MemoLayout::PreviousCursorPosition(std::size_t offset, QTextLayout::CursorMode mode)
+{
+    if (offset == 0)
+        return 0;
+    offset = std::min(offset, store_.Size());
+    Unit unit = UnitAt(offset);
+    if (offset == unit.start) {
+        if (store_.At(offset - 1) == '\n')
+            return offset - 2;
+        unit = UnitAt(offset - 1);
+    }
+    const LaidOutUnit& laid = Laid(unit);
+    return laid.OffsetOf(laid.Layout().previousCursorPosition(laid.PositionOf(offset), mode));
+}
+
+// A word is looked for in the unit of `offset` only: one that runs over a
+// cut in a long paragraph is taken up to the cut.
+std::pair<std::size_t, std::size_t> MemoLayout::WordAt(std::size_t offset)
+{
+    const LaidOutUnit& laid = Laid(UnitAt(offset));
+    const auto [from, to] = laid.WordAround(laid.PositionOf(offset));
+    return {laid.OffsetOf(from), laid.OffsetOf(to)};
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and decoding
+// ---------------------------------------------------------------------------
+
+void MemoLayout::DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, std::size_t selectionStart,
+                          std::size_t selectionEnd, const QBrush& selectionBackground,
+                          const QBrush& selectionForeground, const QRectF& clip)
+{
+    const Unit unit = UnitAt(line.unitStart);
+    const LaidOutUnit& laid = Laid(unit);
+    const int pitch = cache_->look.lineHeight;
+    const QRectF band = QRectF(clip.left(), topLeft.y(), clip.width(), pitch).intersected(clip);
+    if (line.line < 0 || line.line >= laid.LineCount() || band.isEmpty())
+        return;
+    QList<QTextLayout::FormatRange> selections;
+    QRectF area = band;
+    if (selectionStart < selectionEnd && selectionStart <= unit.end && selectionEnd > unit.start) {
+        const int from = laid.PositionOf(std::max(selectionStart, unit.start));
+        int to = laid.PositionOf(std::min(selectionEnd, unit.end));
+        // A selected paragraph break shows as in the stock field: the layout
+        // draws a selection past the text's end a space wide, which the
+        // stock field stops two pixels past the right edge of its text.
+        if (selectionEnd > unit.end && unit.end < store_.Size() && EndsParagraph(unit.end)) {
+            ++to;
+            if (cache_->look.wrap && line.line == laid.LineCount() - 1)
+                area.setRight(std::min(area.right(), topLeft.x() + cache_->look.width + 2));
+        }
+        QTextLayout::FormatRange range;
+        range.start = from;
+        range.length = to - from;
+        range.format.setBackground(selectionBackground);
+        range.format.setForeground(selectionForeground);
+        selections.append(range);
+    }
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    // QTextLayout::draw skips the lines outside its clip; the painter's clip
+    // keeps glyphs that reach into the neighbouring lines out.
+    laid.Layout().draw(&painter, topLeft - QPointF(LineIndent, qreal(line.line) * pitch), selections,
+                       band.adjusted(0, 0.25, 0, -0.25));
+    painter.restore();
+}
+
+QString MemoLayout::Decoded(std::size_t from, std::size_t to) const
+{
+    to = std::min(to, store_.Size());
+    if (from >= to)
+        return {};
+    QString text = DecodeUnit(store_.Read(from, to - from), store_.Code());
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// MemoLayout's laid-out units and the look they were laid out with. Units
+// are kept in order of their first byte, so a change of the text finds the
+// ones it touched and moves the ones after it in one pass; past a budget in
+// characters the least recently used ones go.
+
+#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo_layout_unit.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct MemoLayout::Cache {
+    // What every kept unit was laid out with.
+    UnitLook look;
+    // Units laid out since the start (tests count relayouts with it).
+    std::size_t layoutsDone = 0;
+    // The unit UnitAt() found last and the end of its paragraph, until the
+    // text changes: finding a unit of a long paragraph scans its chunk for
+    // line breaks, and painting asks for the same unit line after line.
+    std::optional<Unit> lastUnit;
+    std::size_t lastParagraphEnd = 0;
+
+    // The kept unit covering exactly [start, end), or null. A kept unit with
+    // that start and another end is out of date (the store moved a chunk
+    // edge) and is dropped.
+    LaidOutUnit* Find(std::size_t start, std::size_t end);
+    // Keeps `unit` (the newest of all), dropping old ones past the budget.
+    LaidOutUnit& Keep(std::unique_ptr<LaidOutUnit> unit);
+    // At `offset`, `removed` bytes became `inserted`: drops the units that
+    // held or touched them and moves the ones after them.
+    void TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted);
+    // Drops the units starting in [from, to] that run against `direction`.
+    void DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction);
+    void Clear();
+
+private:
+    // Drops least recently used units, never `keep`, until a quarter of
+    // the budget is free, so that eviction runs seldom.
+    void Trim(const LaidOutUnit* keep);
+    std::vector<std::unique_ptr<LaidOutUnit>>::iterator LowerBound(std::size_t start);
+
+    std::vector<std::unique_ptr<LaidOutUnit>> units_;
+    std::size_t weight_ = 0;
+    std::uint64_t clock_ = 0;
+};

@@ -1,0 +1,160 @@
+#include "ui/qt/memo_layout_unit.h"
+
+#include "vcl/code_page.h"
+
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+
+// A laid-out QTextLayout keeps its shaped glyphs, about 40 bytes a
+// character, plus a fixed part worth about this many characters.
+constexpr std::size_t UnitOverhead = 16;
+
+// The characters a double click treats as punctuation: runs of them are
+// words of their own, apart from the letters around them.
+bool IsSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    const bool punctuation = (u >= '!' && u <= '/') || (u >= ':' && u <= '@') || (u >= '[' && u <= '`') ||
+                             (u >= '{' && u <= '~');
+    return punctuation && u != '_';
+}
+
+bool IsSpace(QChar c) { return c.isSpace(); }
+
+// The UTF-8 length of one UTF-16 unit that is not half of a surrogate pair.
+// Our UTF-8 decoding gives a lone surrogate only as the escape of one
+// undecodable byte.
+std::uint32_t Utf8Length(char16_t u)
+{
+    if (u < 0x80 || QChar::isSurrogate(u))
+        return 1;
+    return u < 0x800 ? 2 : 3;
+}
+
+} // namespace
+
+QString DecodeUnit(std::string_view bytes, const CodePage& code)
+{
+    QString text(static_cast<qsizetype>(code.DecodedLength(bytes, LineBreaks::Paragraphs)), Qt::Uninitialized);
+    code.Decode(bytes, reinterpret_cast<char16_t*>(text.data()), LineBreaks::Paragraphs);
+    return text;
+}
+
+Qt::LayoutDirection ParagraphDirection(const QString& text)
+{
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
+                         Qt::LayoutDirection direction)
+    : start_(start), end_(start + bytes.size())
+{
+    BuildOffsets(bytes, text);
+    QTextOption option(look.alignment);
+    option.setWrapMode(look.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTabStopDistance(look.tabStopDistance);
+    // Explicit, so that a unit cut from the middle of a paragraph runs the
+    // way the paragraph does instead of guessing from its own first letter.
+    option.setTextDirection(direction);
+    layout_.setText(text);
+    layout_.setFont(look.font);
+    layout_.setTextOption(option);
+    // Without its glyphs kept, every cursorToX() and draw() shapes the whole
+    // unit again: tens of microseconds each in a unit of 16 KiB.
+    layout_.setCacheEnabled(true);
+    layout_.beginLayout();
+    for (int index = 0;; ++index) {
+        QTextLine line = layout_.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(look.width);
+        // A fixed pitch: a line with a taller fallback font is no taller.
+        line.setPosition(QPointF(LineIndent, qreal(index) * look.lineHeight));
+    }
+    layout_.endLayout();
+}
+
+void LaidOutUnit::BuildOffsets(std::string_view bytes, const QString& text)
+{
+    const qsizetype length = text.size();
+    if (static_cast<std::size_t>(length) == bytes.size())
+        return;
+    // Only UTF-8 decodes bytes to fewer units: map each unit to its byte.
+    offsets_.resize(static_cast<std::size_t>(length) + 1);
+    std::uint32_t byte = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        offsets_[i] = byte;
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < length && text[i + 1].isLowSurrogate()) {
+            offsets_[++i] = byte;
+            byte += 4;
+        } else {
+            byte += Utf8Length(u);
+        }
+    }
+    offsets_[length] = byte;
+}
+
+void LaidOutUnit::Shift(std::ptrdiff_t delta)
+{
+    start_ += delta;
+    end_ += delta;
+}
+
+int LaidOutUnit::PositionOf(std::size_t offset) const
+{
+    const std::size_t within = std::min(offset, end_) - std::min(offset, start_);
+    if (offsets_.empty())
+        return static_cast<int>(within);
+    const auto at = std::lower_bound(offsets_.begin(), offsets_.end(), within);
+    return static_cast<int>(at - offsets_.begin());
+}
+
+std::size_t LaidOutUnit::OffsetOf(int position) const
+{
+    const int length = static_cast<int>(layout_.text().size());
+    const int clamped = std::clamp(position, 0, length);
+    return start_ + (offsets_.empty() ? static_cast<std::size_t>(clamped) : offsets_[clamped]);
+}
+
+int LaidOutUnit::LineOf(int position) const
+{
+    // The last line starting at or before `position`.
+    int low = 0;
+    int high = layout_.lineCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (layout_.lineAt(middle).textStart() <= position)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return std::max(low, 0);
+}
+
+std::pair<int, int> LaidOutUnit::WordAround(int position) const
+{
+    const QString& text = layout_.text();
+    const int length = static_cast<int>(text.size());
+    const int p = std::clamp(position, 0, length);
+    // At a paragraph's end behind a space or punctuation nothing is selected.
+    if (p == length && (length == 0 || IsSpace(text[length - 1]) || IsSeparator(text[length - 1])))
+        return {p, p};
+    // The word that starts at or before the character after the click, so
+    // a click in spaces takes the word in front of them.
+    const int start = p == 0 ? 0 : layout_.previousCursorPosition(std::min(p + 1, length), QTextLayout::SkipWords);
+    int end = start;
+    if (end < length && IsSeparator(text[end])) {
+        while (end < length && IsSeparator(text[end]))
+            ++end;
+    } else {
+        while (end < length && !IsSpace(text[end]) && !IsSeparator(text[end]))
+            ++end;
+    }
+    return {start, end};
+}
+
+std::size_t LaidOutUnit::Weight() const { return static_cast<std::size_t>(layout_.text().size()) + UnitOverhead; }

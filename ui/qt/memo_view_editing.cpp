@@ -1,0 +1,142 @@
+// MemoView's edits and undo. Every change of the text goes through Replace,
+// so the store, the undo log, the layout, the view and the listeners always
+// hear of it in the same order.
+
+#include "engine/normalize_line_breaks.h"
+#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo_view.h"
+
+#include <algorithm>
+
+// ---- editing as the user does it ----
+
+void MemoView::InsertText(const QString& text, EditKind kind)
+{
+    const std::string bytes = Encoded(text);
+    const std::size_t start = SelectionStart();
+    const std::size_t end = SelectionEnd();
+    if (bytes.empty() && start == end)
+        return;
+    const std::size_t caret = start + bytes.size();
+    Replace(start, end - start, bytes, kind, {caret, caret});
+}
+
+void MemoView::DeleteSelection()
+{
+    if (!HasSelection())
+        return;
+    const std::size_t start = SelectionStart();
+    Replace(start, SelectionEnd() - start, {}, EditKind::Other, {start, start});
+}
+
+// ---- undo ----
+
+bool MemoView::CanUndo() const
+{
+    return undo_.CanUndo();
+}
+
+bool MemoView::CanRedo() const
+{
+    return undo_.CanRedo();
+}
+
+void MemoView::Undo()
+{
+    ShowUndoStep(undo_.Undo(store_));
+}
+
+void MemoView::Redo()
+{
+    ShowUndoStep(undo_.Redo(store_));
+}
+
+void MemoView::ShowUndoStep(const std::optional<UndoResult>& result)
+{
+    if (!result)
+        return;
+    for (const ChangeSpan& change : result->changes)
+        AfterChange(change.offset, change.removedLength, change.insertedLength);
+    SelectAfterEdit(result->selection);
+}
+
+void MemoView::ClearUndo()
+{
+    undo_.Clear();
+}
+
+// ---- the one road of every change ----
+
+void MemoView::Replace(std::size_t offset, std::size_t length, std::string_view bytes, EditKind kind,
+                       TextSelection after)
+{
+    const TextSelection before = selection_;
+    TextChange change{offset, length > 0 ? store_.Read(offset, length) : std::string(), std::string(bytes)};
+    if (length > 0)
+        store_.Erase(offset, length);
+    if (!bytes.empty())
+        store_.Insert(offset, bytes);
+    undo_.Record(kind, std::move(change), before, after);
+    AfterChange(offset, length, bytes.size());
+    SelectAfterEdit(after);
+}
+
+void MemoView::SelectAfterEdit(TextSelection selection)
+{
+    const std::size_t size = store_.Size();
+    selection_ = {store_.CharacterStart(std::min(selection.anchor, size)),
+                  store_.CharacterStart(std::min(selection.caret, size))};
+    EnsureCaretVisible();
+    RestartBlink();
+    viewport()->update();
+    emit SelectionChanged();
+}
+
+// The text changed under the view: relayout, keep the top line where it
+// was in the text, and tell the listeners.
+void MemoView::AfterChange(std::size_t offset, std::size_t removed, std::size_t inserted)
+{
+    layout_->TextChanged(offset, removed, inserted);
+    // Offsets behind the change move with it; the selection only until the
+    // caller sets the one after the change.
+    auto follow = [&](std::size_t& position) {
+        if (position >= offset + removed)
+            position = position - removed + inserted;
+        else if (position > offset)
+            position = offset;
+    };
+    // Text put in right at the top line's start shows on the top line.
+    for (std::size_t* top : {&topOffset_, &topAnchor_}) {
+        if (*top > offset)
+            follow(*top);
+    }
+    follow(selection_.anchor);
+    follow(selection_.caret);
+    // The word of the last double click goes along as the stock field's
+    // cursor on it did: what was taken away collapses to where the new
+    // bytes end.
+    for (std::size_t* position : {&wordAnchorStart_, &wordAnchorEnd_}) {
+        if (*position >= offset + removed)
+            *position = *position - removed + inserted;
+        else if (*position >= offset)
+            *position = offset + inserted;
+    }
+    // Once edits have taken all of it, it no longer steers Shift+click.
+    if (wordAnchorStart_ == wordAnchorEnd_)
+        selectingWords_ = selectingParagraphs_ = false;
+    page_.valid = false;
+    desiredX_ = -1;
+    SnapTop();
+    UpdateScrollBar();
+    viewport()->update();
+    emit TextChanged(offset, removed, inserted);
+}
+
+// Text from the keyboard, the clipboard or an input method in the store's
+// code page: "?" for what the code page cannot hold, every line break CR LF.
+std::string MemoView::Encoded(const QString& text) const
+{
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
+                                    static_cast<std::size_t>(text.size()));
+    return NormalizeLineBreaks(store_.Code().Encode(units, LineBreaks::Paragraphs));
+}

@@ -1,0 +1,62 @@
+#include "vcl/win32/gdi_bridge.h"
+
+#include "vcl/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+COLORREF ToColorRef(TColor color)
+{
+    if (IsSystemColor(color))
+        return GetSysColor(color & 0xFF);
+    return static_cast<COLORREF>(color) & 0xFFFFFF;
+}
+
+TColor ColorToRGB(TColor color)
+{
+    return static_cast<TColor>(ToColorRef(color));
+}
+
+std::optional<TColor> IdentToColor(std::string_view name)
+{
+    static constexpr std::array<std::pair<std::string_view, TColor>, 21> names{{
+        {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
+        {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
+        {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
+        {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
+        {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
+        {"clWhite", clWhite},     {"clWindow", clWindow},   {"clWindowText", clWindowText},
+        {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
+    }};
+    const auto found = std::find_if(names.begin(), names.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found == names.end())
+        return std::nullopt;
+    return found->second;
+}
+
+LOGFONTW ToLogFont(const TFont& font)
+{
+    LOGFONTW log{};
+    log.lfHeight = font.Height;
+    log.lfWeight = (font.Style & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
+    log.lfItalic = (font.Style & fsItalic) != 0;
+    log.lfUnderline = (font.Style & fsUnderline) != 0;
+    log.lfStrikeOut = (font.Style & fsStrikeOut) != 0;
+    log.lfCharSet = font.Charset;
+    log.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    log.lfQuality = DEFAULT_QUALITY;
+    log.lfPitchAndFamily = font.Pitch == fpFixed ? FIXED_PITCH : font.Pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    const std::wstring name = ToWide(font.Name.substr(0, MaxFontNameLength));
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), log.lfFaceName);
+    return log;
+}
+
+HFONT CreateFontOf(const TFont& font)
+{
+    const LOGFONTW log = ToLogFont(font);
+    return CreateFontIndirectW(&log);
+}
