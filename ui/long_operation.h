@@ -37,6 +37,12 @@ private:
     // Shows the progress window once the work has lasted long enough, and
     // from then on lets the queued events through.
     void Pump(bool showNow = false);
+    // The back end's part: makes the modal scope and the progress window and
+    // shows it; with `waitUntilShown`, it is on the screen before this returns.
+    void OpenWindow(bool waitUntilShown);
+    // The back end's part: shows the share done (or motion while busy) and
+    // hands on the queued events.
+    void ShowProgressAndPump();
 
     std::string what_;
     std::string fileName_;

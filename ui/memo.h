@@ -75,6 +75,17 @@ private:
     void ApplyPalette();
     void ResetView();
 
+    // The back end's part of the shared rules in memo.cpp: puts in text that
+    // is known to fit (its length already checked against Capacity()).
+    bool PutText(const char* text, std::size_t length);
+    bool PutText(std::string&& bytes);
+    // Repainting off, or on again with one repaint.
+    void SetRepainting(bool on);
+    // Shows the text in Font(), and the background and text in Color() and
+    // Font().Color.
+    void ShowFont();
+    void PaintColors();
+
     TAlignment alignment_ = taLeftJustify;
     TScrollStyle scrollBars_ = ssNone;
     bool wantTabs_ = false;

@@ -2,6 +2,7 @@
 // start-up failure box.
 
 #include "app/qt/application_title.h"
+#include "app/error_text.h"
 #include "app/qt/error_box.h"
 #include "support/modal.h"
 #include "vcl/application.h"

@@ -3,7 +3,7 @@
 // errors come back to the command, and a close request kept meanwhile waits
 // for the work and for the error box after it.
 
-#include "ui/qt/blocked_close_requests.h"
+#include "ui/blocked_close_requests.h"
 #include "ui/long_operation.h"
 #include "vcl/exceptions.h"
 

@@ -1,4 +1,9 @@
-#include "ui/qt/blocked_close_requests.h"
+// Blocked close requests on the Qt back end. Qt drops the window manager's
+// request to close a window that a modal window blocks on X11; a native
+// event filter catches it first. Elsewhere (Wayland) Qt delivers the request
+// itself and there is nothing to keep.
+
+#include "ui/blocked_close_requests.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -48,9 +53,9 @@ xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-class BlockedCloseRequests::Filter : public QAbstractNativeEventFilter {
+class BlockedCloseRequests::Watch : public QAbstractNativeEventFilter {
 public:
-    Filter(xcb_atom_t protocols, xcb_atom_t deleteWindow) : protocols_(protocols), deleteWindow_(deleteWindow) {}
+    Watch(xcb_atom_t protocols, xcb_atom_t deleteWindow) : protocols_(protocols), deleteWindow_(deleteWindow) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
@@ -83,14 +88,14 @@ BlockedCloseRequests::BlockedCloseRequests()
     const xcb_atom_t deleteWindow = ExistingAtom(x11->connection(), "WM_DELETE_WINDOW");
     if (protocols == XCB_ATOM_NONE || deleteWindow == XCB_ATOM_NONE)
         return;
-    filter_ = std::make_unique<Filter>(protocols, deleteWindow);
-    QCoreApplication::instance()->installNativeEventFilter(filter_.get());
+    watch_ = std::make_unique<Watch>(protocols, deleteWindow);
+    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
 }
 
 BlockedCloseRequests::~BlockedCloseRequests()
 {
-    if (filter_)
-        QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
+    if (watch_)
+        QCoreApplication::instance()->removeNativeEventFilter(watch_.get());
 }
 
 void CloseOnceUnblocked(QWidget& window)

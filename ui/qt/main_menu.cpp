@@ -48,10 +48,6 @@ private:
 
 } // namespace
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), items_(std::make_unique<TMenuItem>(nullptr))
-{
-}
-
 TMainMenu::~TMainMenu()
 {
     // The bar, its actions and the key router go with the menu.
@@ -81,17 +77,4 @@ QMenuBar* TMainMenu::MenuBar()
     auto* router = new KeyRouter(this, menuBar_);
     QObject::connect(menuBar_, &QObject::destroyed, router, [this] { menuBar_ = nullptr; });
     return menuBar_;
-}
-
-bool TMainMenu::IsShortCut(TShortCut shortcut)
-{
-    TMenuItem* item = items_->FindShortCut(shortcut);
-    if (item == nullptr)
-        return false;
-    std::vector<TMenuItem*> chain;
-    for (TMenuItem* step = item; step != nullptr && step != items_.get(); step = step->Parent())
-        chain.insert(chain.begin(), step);
-    for (TMenuItem* step : chain)
-        step->Click();
-    return true;
 }

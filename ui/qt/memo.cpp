@@ -1,3 +1,5 @@
+// TMemo on the Qt back end: the text area is a MemoView of our own.
+
 #include "ui/memo.h"
 
 #include "ui/qt/memo_view.h"
@@ -9,9 +11,6 @@
 #include <QScrollBar>
 
 #include <functional>
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -79,15 +78,13 @@ TextSnapshot TMemo::Snapshot() const
     return View(this)->Store().Snapshot();
 }
 
-bool TMemo::SetTextBuf(const char* text)
+bool TMemo::PutText(const char* text, std::size_t length)
 {
-    return SetText(std::string(text, std::strlen(text)));
+    return PutText(std::string(text, length));
 }
 
-bool TMemo::SetText(std::string&& bytes)
+bool TMemo::PutText(std::string&& bytes)
 {
-    if (bytes.size() > capacity_)
-        return false;
     View(this)->SetText(std::move(bytes));
     return true;
 }
@@ -106,31 +103,11 @@ bool TMemo::TextEquals(std::string_view bytes) const
     return true;
 }
 
-void TMemo::ClearText()
+void TMemo::SetRepainting(bool on)
 {
-    View(this)->SetText(std::string());
-}
-
-void TMemo::BeginUpdate()
-{
-    if (updateCount_++ == 0)
-        View(this)->viewport()->setUpdatesEnabled(false);
-}
-
-void TMemo::EndUpdate()
-{
-    if (updateCount_ > 0 && --updateCount_ == 0) {
-        View(this)->viewport()->setUpdatesEnabled(true);
+    View(this)->viewport()->setUpdatesEnabled(on);
+    if (on)
         View(this)->viewport()->update();
-    }
-}
-
-void TMemo::SetLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    SetTextBuf(text.c_str());
 }
 
 // As when the field is made anew: caret at the start, first line at the top,
@@ -187,25 +164,16 @@ void TMemo::SetFocus()
     View(this)->setFocus(Qt::OtherFocusReason);
 }
 
-void TMemo::FontChanged()
+void TMemo::ShowFont()
 {
     View(this)->setFont(ToQFont(Font()));
-    ApplyPalette();
-}
-
-void TMemo::ColorChanged()
-{
-    ApplyPalette();
 }
 
 // Background and text in the memo's colours. The window colours are left to
 // the desktop's palette, so they follow it. While the field has no focus the
 // selection is drawn as plain text, so it is not seen.
-void TMemo::ApplyPalette()
+void TMemo::PaintColors()
 {
-    if (applyingPalette_)
-        return;
-    applyingPalette_ = true;
     QPalette palette; // the application's, with no colour of its own
     if (Color() != clWindow)
         palette.setColor(QPalette::Base, ToQColor(Color()));
@@ -214,5 +182,4 @@ void TMemo::ApplyPalette()
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
     View(this)->setPalette(palette);
-    applyingPalette_ = false;
 }

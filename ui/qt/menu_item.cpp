@@ -1,54 +1,18 @@
+// TMenuItem's rows on the Qt back end: each item is a QAction in a QMenu.
+
 #include "ui/menu_item.h"
 
-#include "ui/main_menu.h"
+#include "ui/menu_item_picture.h"
 #include "ui/qt/picture.h"
-#include "vcl/exceptions.h"
 #include "vcl/qt/qt_bridge.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPixmap>
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner)
+bool MenuPictureExists(const std::string& name)
 {
-}
-
-void TMenuItem::SetBitmap(const std::string& name)
-{
-    if (LoadPicture(ToQString(name)).isNull())
-        throw EInvalidOperation("no picture named '" + name + "'");
-    bitmap_ = name;
-}
-
-void TMenuItem::Add(TMenuItem* item)
-{
-    item->parent_ = this;
-    items_.push_back(item);
-}
-
-void TMenuItem::SetParentComponent(TComponent* parent)
-{
-    if (auto* item = dynamic_cast<TMenuItem*>(parent))
-        item->Add(this);
-    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
-        menu->Items().Add(this);
-    else
-        TComponent::SetParentComponent(parent);
-}
-
-void TMenuItem::Click()
-{
-    CallEvent(OnClick, this);
-}
-
-TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut)
-{
-    if (shortcut != 0 && shortcut_ == shortcut)
-        return this;
-    for (TMenuItem* item : items_)
-        if (TMenuItem* found = item->FindShortCut(shortcut))
-            return found;
-    return nullptr;
+    return !LoadPicture(ToQString(name)).isNull();
 }
 
 void TMenuItem::AddTo(QMenu* menu)

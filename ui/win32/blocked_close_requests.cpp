@@ -1,10 +1,15 @@
-#include "ui/win32/blocked_close_requests.h"
+// Blocked close requests on Windows: each visible window of the thread is
+// subclassed while the object lives, and its WM_CLOSE is kept instead of
+// closing the window under the work.
+
+#include "ui/blocked_close_requests.h"
 
 #include "ui/win32/thread_windows.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,34 +49,42 @@ void CALLBACK RetryClosing(HWND, UINT, UINT_PTR, DWORD)
 
 } // namespace
 
-BlockedCloseRequests::BlockedCloseRequests() : watched_(VisibleThreadWindows())
+// The windows subclassed, and the ones whose request to close was kept.
+class BlockedCloseRequests::Watch {
+public:
+    std::vector<HWND> watched = VisibleThreadWindows();
+    std::vector<HWND> kept;
+
+    static LRESULT CALLBACK KeepClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR watch)
+    {
+        if (message != WM_CLOSE)
+            return DefSubclassProc(window, message, wParam, lParam);
+        std::vector<HWND>& kept = reinterpret_cast<Watch*>(watch)->kept;
+        if (std::find(kept.begin(), kept.end(), window) == kept.end())
+            kept.push_back(window);
+        return 0;
+    }
+};
+
+BlockedCloseRequests::BlockedCloseRequests() : watch_(std::make_unique<Watch>())
 {
-    for (const HWND window : watched_)
-        SetWindowSubclass(window, &BlockedCloseRequests::KeepClose, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    for (const HWND window : watch_->watched)
+        SetWindowSubclass(window, &Watch::KeepClose, SubclassId, reinterpret_cast<DWORD_PTR>(watch_.get()));
 }
 
 BlockedCloseRequests::~BlockedCloseRequests()
 {
-    for (const HWND window : watched_)
+    for (const HWND window : watch_->watched)
         if (IsWindow(window))
-            RemoveWindowSubclass(window, &BlockedCloseRequests::KeepClose, SubclassId);
-    for (const HWND window : kept_)
-        CloseOnceUnblocked(window);
+            RemoveWindowSubclass(window, &Watch::KeepClose, SubclassId);
+    for (const HWND window : watch_->kept)
+        CloseOnceUnblocked(*window);
 }
 
-LRESULT CALLBACK BlockedCloseRequests::KeepClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                 DWORD_PTR self)
+void CloseOnceUnblocked(HWND__& handle)
 {
-    if (message != WM_CLOSE)
-        return DefSubclassProc(window, message, wParam, lParam);
-    std::vector<HWND>& kept = reinterpret_cast<BlockedCloseRequests*>(self)->kept_;
-    if (std::find(kept.begin(), kept.end(), window) == kept.end())
-        kept.push_back(window);
-    return 0;
-}
-
-void CloseOnceUnblocked(HWND window)
-{
+    const HWND window = &handle;
     std::vector<HWND>& waiting = WaitingWindows();
     if (std::find(waiting.begin(), waiting.end(), window) == waiting.end())
         waiting.push_back(window);

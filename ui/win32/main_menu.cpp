@@ -2,8 +2,6 @@
 #include "ui/win32/menu_messages.h"
 #include "ui/win32/menu_text.h"
 
-#include <vector>
-
 namespace {
 
 BOOL CALLBACK DetachFromWindow(HWND window, LPARAM bar)
@@ -21,10 +19,6 @@ void DetachFromWindows(HMENU bar)
 }
 
 } // namespace
-
-TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), items_(std::make_unique<TMenuItem>(nullptr))
-{
-}
 
 TMainMenu::~TMainMenu()
 {
@@ -52,17 +46,4 @@ HMENU TMainMenu::MenuBar()
     RegisterMenuBar(menuBar_, this);
     InstallMenuMessageRoute();
     return menuBar_;
-}
-
-bool TMainMenu::IsShortCut(TShortCut shortcut)
-{
-    TMenuItem* item = items_->FindShortCut(shortcut);
-    if (item == nullptr)
-        return false;
-    std::vector<TMenuItem*> chain;
-    for (TMenuItem* step = item; step != nullptr && step != items_.get(); step = step->Parent())
-        chain.insert(chain.begin(), step);
-    for (TMenuItem* step : chain)
-        step->Click();
-    return true;
 }

@@ -8,8 +8,6 @@
 #include "ui/win32/memo_host.h"
 #include "vcl/code_page.h"
 
-#include <cstring>
-
 namespace {
 
 MemoHost& Host(const TMemo* memo)
@@ -60,16 +58,14 @@ TextSnapshot TMemo::Snapshot() const
     return store.Snapshot();
 }
 
-bool TMemo::SetTextBuf(const char* text)
+bool TMemo::PutText(const char* text, std::size_t)
 {
-    if (std::strlen(text) > capacity_)
-        return false;
     return SetEditText(Edit(this), text);
 }
 
-bool TMemo::SetText(std::string&& bytes)
+bool TMemo::PutText(std::string&& bytes)
 {
-    return SetTextBuf(bytes.c_str());
+    return SetEditText(Edit(this), bytes.c_str());
 }
 
 bool TMemo::TextEquals(std::string_view bytes) const
@@ -77,29 +73,9 @@ bool TMemo::TextEquals(std::string_view bytes) const
     return GetTextLen() == bytes.size() && GetText() == bytes;
 }
 
-void TMemo::ClearText()
+void TMemo::SetRepainting(bool on)
 {
-    SetEditText(Edit(this), "");
-}
-
-void TMemo::BeginUpdate()
-{
-    if (updateCount_++ == 0)
-        Host(this).SetRedraw(false);
-}
-
-void TMemo::EndUpdate()
-{
-    if (updateCount_ > 0 && --updateCount_ == 0)
-        Host(this).SetRedraw(true);
-}
-
-void TMemo::SetLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    SetTextBuf(text.c_str());
+    Host(this).SetRedraw(on);
 }
 
 // Caret, selection, scroll position and undo start afresh with the new EDIT.
@@ -150,24 +126,14 @@ void TMemo::SetFocus()
     ::SetFocus(Edit(this));
 }
 
-void TMemo::FontChanged()
+void TMemo::ShowFont()
 {
     Host(this).SetFont(Font());
-    ApplyPalette();
-}
-
-void TMemo::ColorChanged()
-{
-    ApplyPalette();
 }
 
 // The background in the memo's colour, the text in its font's colour; the
 // selection keeps the system's colours.
-void TMemo::ApplyPalette()
+void TMemo::PaintColors()
 {
-    if (applyingPalette_)
-        return;
-    applyingPalette_ = true;
     Host(this).SetColors(Color(), Font().Color);
-    applyingPalette_ = false;
 }

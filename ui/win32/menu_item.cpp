@@ -1,7 +1,8 @@
-#include "ui/main_menu.h"
+// TMenuItem's rows on Windows: each item is a row of a menu handle.
+
 #include "ui/menu_item.h"
+#include "ui/menu_item_picture.h"
 #include "ui/picture_catalog.h"
-#include "vcl/exceptions.h"
 #include "ui/win32/menu_messages.h"
 #include "ui/win32/menu_text.h"
 #include "ui/win32/native_menu_item.h"
@@ -35,46 +36,9 @@ void SetRowData(HMENU menu, UINT position, const TMenuItem* item, const std::str
 
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner)
+bool MenuPictureExists(const std::string& name)
 {
-}
-
-void TMenuItem::SetBitmap(const std::string& name)
-{
-    if (FindPicture(name) == nullptr)
-        throw EInvalidOperation("no picture named '" + name + "'");
-    bitmap_ = name;
-}
-
-void TMenuItem::Add(TMenuItem* item)
-{
-    item->parent_ = this;
-    items_.push_back(item);
-}
-
-void TMenuItem::SetParentComponent(TComponent* parent)
-{
-    if (auto* item = dynamic_cast<TMenuItem*>(parent))
-        item->Add(this);
-    else if (auto* menu = dynamic_cast<TMainMenu*>(parent))
-        menu->Items().Add(this);
-    else
-        TComponent::SetParentComponent(parent);
-}
-
-void TMenuItem::Click()
-{
-    CallEvent(OnClick, this);
-}
-
-TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut)
-{
-    if (shortcut != 0 && shortcut_ == shortcut)
-        return this;
-    for (TMenuItem* item : items_)
-        if (TMenuItem* found = item->FindShortCut(shortcut))
-            return found;
-    return nullptr;
+    return FindPicture(name) != nullptr;
 }
 
 void TMenuItem::AddTo(HMENU menu)

@@ -1,14 +1,12 @@
 #include "vcl/control.h"
 
-#include "vcl/exceptions.h"
+#include "vcl/control_native.h"
 #include "vcl/qt/qt_bridge.h"
 
 #include <QEvent>
 #include <QObject>
 #include <QPalette>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -34,219 +32,66 @@ private:
 
 } // namespace
 
-// ---- TControl ------------------------------------------------------------
-
+// A widget may be deleted by its Qt parent first; the control then forgets it.
 TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), widget_(widget)
 {
     QObject::connect(widget_, &QObject::destroyed, [this] { widget_ = nullptr; });
 }
 
-TControl::~TControl()
+void DestroyNativeControl(QWidget* widget)
 {
-    if (parent_ != nullptr)
-        parent_->RemoveControl(this);
-    delete widget_;
+    delete widget;
 }
 
-void TControl::SetBounds(int left, int top, int width, int height)
+void MoveNativeControl(QWidget* widget, int left, int top, int width, int height)
 {
-    if (left == left_ && top == top_ && width == width_ && height == height_)
-        return;
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    ApplyBounds();
-    if (parent_ != nullptr && align_ != alNone)
-        parent_->AlignControls();
+    widget->setGeometry(left, top, width, height);
 }
 
-void TControl::ApplyBounds()
+void EnableNativeControl(QWidget* widget, bool enabled)
 {
-    if (widget_ != nullptr)
-        widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
+    widget->setEnabled(enabled);
 }
 
-void TControl::SetAlign(TAlign value)
+void ShowNativeControl(QWidget* widget, bool visible)
 {
-    if (value == align_)
-        return;
-    align_ = value;
-    if (parent_ != nullptr)
-        parent_->AlignControls();
+    widget->setVisible(visible);
 }
 
-void TControl::SetEnabled(bool value)
+// A widget without a parent would become a window of its own.
+void PlaceNativeControlIn(QWidget* widget, QWidget* client)
 {
-    if (value == enabled_)
-        return;
-    enabled_ = value;
-    EnabledChanged();
+    if (client != nullptr)
+        widget->setParent(client);
 }
 
-void TControl::EnabledChanged()
+void ApplyNativeFont(QWidget* widget, const TFont& font)
 {
-    if (widget_ != nullptr)
-        widget_->setEnabled(enabled_);
+    widget->setFont(ToQFont(font));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, ToQColor(font.Color));
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+    widget->setPalette(palette);
 }
 
-void TControl::SetVisible(bool value)
+void RepaintNativeControl(QWidget* widget)
 {
-    if (value == visible_)
-        return;
-    visible_ = value;
-    if (widget_ != nullptr && parent_ != nullptr)
-        widget_->setVisible(visible_);
+    widget->update();
 }
 
-void TControl::SetParent(TWinControl* parent)
+void WatchClientSize(QWidget* client, TWinControl& container)
 {
-    if (parent == parent_)
-        return;
-    if (parent_ != nullptr)
-        parent_->RemoveControl(this);
-    parent_ = parent;
-    if (parent_ == nullptr)
-        return;
-    parent_->InsertControl(this);
-    widget_->setParent(parent_->ClientWidget());
-    ApplyBounds();
-    widget_->setVisible(visible_);
-    ParentFontChanged();
-    ParentColorChanged();
-    parent_->AlignControls();
+    new ResizeWatcher(client, &container);
 }
 
-void TControl::SetParentComponent(TComponent* parent)
+// The watcher is a child of the client widget and goes with it.
+void StopWatchingClientSize(QWidget*)
 {
-    auto* container = dynamic_cast<TWinControl*>(parent);
-    if (container == nullptr)
-        throw EInvalidOperation("Control " + Name() + " cannot be placed inside " + parent->Name());
-    SetParent(container);
 }
 
-void TControl::SetFont(const TFont& font)
+bool ClientAreaSize(QWidget* client, int& width, int& height)
 {
-    if (font == font_)
-        return;
-    font_ = font;
-    parentFont_ = false;
-    FontChanged();
-}
-
-void TControl::SetParentFont(bool value)
-{
-    if (value == parentFont_)
-        return;
-    parentFont_ = value;
-    ParentFontChanged();
-}
-
-void TControl::ParentFontChanged()
-{
-    if (!parentFont_ || parent_ == nullptr || parent_->Font() == font_)
-        return;
-    font_ = parent_->Font();
-    FontChanged();
-}
-
-void TControl::FontChanged()
-{
-    if (widget_ == nullptr)
-        return;
-    widget_->setFont(ToQFont(font_));
-    QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Text, ToQColor(font_.Color));
-    palette.setColor(QPalette::WindowText, ToQColor(font_.Color));
-    widget_->setPalette(palette);
-}
-
-void TControl::SetColor(TColor value)
-{
-    if (value == color_)
-        return;
-    color_ = value;
-    parentColor_ = false;
-    ColorChanged();
-}
-
-void TControl::SetParentColor(bool value)
-{
-    if (value == parentColor_)
-        return;
-    parentColor_ = value;
-    ParentColorChanged();
-}
-
-void TControl::ParentColorChanged()
-{
-    if (!parentColor_ || parent_ == nullptr || parent_->Color() == color_)
-        return;
-    color_ = parent_->Color();
-    ColorChanged();
-}
-
-void TControl::ColorChanged()
-{
-    if (widget_ != nullptr)
-        widget_->update();
-}
-
-// ---- TWinControl ---------------------------------------------------------
-
-TWinControl::TWinControl(TComponent* AOwner, QWidget* widget, QWidget* client)
-    : TControl(AOwner, widget), client_(client != nullptr ? client : widget)
-{
-    new ResizeWatcher(client_, this);
-}
-
-TWinControl::~TWinControl()
-{
-    for (TControl* control : controls_)
-        control->parent_ = nullptr;
-}
-
-void TWinControl::InsertControl(TControl* control)
-{
-    controls_.push_back(control);
-}
-
-void TWinControl::RemoveControl(TControl* control)
-{
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-}
-
-void TWinControl::AlignControls()
-{
-    if (client_ == nullptr || aligning_)
-        return;
-    aligning_ = true;
-    int top = 0;
-    const int width = client_->width();
-    const int bottom = client_->height();
-    for (TControl* control : controls_) {
-        if (control->Align() == alTop) {
-            control->SetBounds(0, top, width, control->Height());
-            top += control->Height();
-        }
-    }
-    for (TControl* control : controls_) {
-        if (control->Align() == alClient)
-            control->SetBounds(0, top, width, std::max(bottom - top, 0));
-    }
-    aligning_ = false;
-}
-
-void TWinControl::FontChanged()
-{
-    TControl::FontChanged();
-    for (TControl* control : controls_)
-        control->ParentFontChanged();
-}
-
-void TWinControl::ColorChanged()
-{
-    TControl::ColorChanged();
-    for (TControl* control : controls_)
-        control->ParentColorChanged();
+    width = client->width();
+    height = client->height();
+    return true;
 }

@@ -1,7 +1,7 @@
 #include "vcl/form.h"
 
 #include "vcl/application.h"
-#include "vcl/form_builder.h"
+#include "vcl/form_native.h"
 #include "vcl/menu.h"
 #include "vcl/qt/qt_bridge.h"
 
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -81,29 +80,19 @@ QMainWindow* TForm::Window() const
     return static_cast<QMainWindow*>(Handle());
 }
 
-void TForm::SetCaption(const std::string& caption)
+void ShowFormCaption(TForm& form)
 {
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    Window()->setWindowTitle(ToQString(caption_));
+    form.Window()->setWindowTitle(ToQString(form.Caption()));
 }
 
-void TForm::SetMenu(TMenu* menu)
+// A form without a menu keeps its window's menu bar as it is.
+void ShowFormMenu(TForm& form)
 {
-    if (menu == menu_)
+    if (form.Menu() == nullptr)
         return;
-    menu_ = menu;
-    if (menu_ != nullptr) {
-        QMenuBar* bar = menu_->MenuBar();
-        bar->setNativeMenuBar(false);
-        Window()->setMenuBar(bar);
-    }
-}
-
-void TForm::ApplyBounds()
-{
-    PlaceWindow();
+    QMenuBar* bar = form.Menu()->MenuBar();
+    bar->setNativeMenuBar(false);
+    form.Window()->setMenuBar(bar);
 }
 
 void TForm::PlaceWindow()
@@ -125,93 +114,20 @@ void TForm::ColorChanged()
     TWinControl::ColorChanged();
 }
 
-namespace {
-
 int ScreenPixelsPerInch()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
-int ScaledValue(int value, int numerator, int denominator)
+int MeasuredTextHeight(const TFont& font)
 {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+    return QFontMetrics(ToQFont(font)).height();
 }
 
-// Every control inside `container` (and inside those) scaled by
-// numerator / denominator: edges directly, sizes as the difference of the
-// scaled edges.
-void ScaleControls(TWinControl& container, int numerator, int denominator)
+bool TakesFocus(const TControl& control)
 {
-    for (int i = 0; i < container.ControlCount(); ++i) {
-        TControl* control = container.Controls(i);
-        const int left = ScaledValue(control->Left(), numerator, denominator);
-        const int top = ScaledValue(control->Top(), numerator, denominator);
-        const int right = ScaledValue(control->Left() + control->Width(), numerator, denominator);
-        const int bottom = ScaledValue(control->Top() + control->Height(), numerator, denominator);
-        control->SetBounds(left, top, right - left, bottom - top);
-        if (auto* inner = dynamic_cast<TWinControl*>(control))
-            ScaleControls(*inner, numerator, denominator);
-    }
-}
-
-} // namespace
-
-void TForm::Loaded()
-{
-    TWinControl::Loaded();
-    if (Scaled)
-        ScaleForScreenDensity(ScreenPixelsPerInch());
-}
-
-void TForm::ScaleForScreenDensity(int pixelsPerInch)
-{
-    if (pixelsPerInch == PixelsPerInch || PixelsPerInch <= 0 || TextHeight <= 0)
-        return;
-    TFont font = Font();
-    font.Height = ScaledValue(font.Height, pixelsPerInch, PixelsPerInch);
-    SetFont(font);
-    const int measured = QFontMetrics(ToQFont(font)).height();
-    if (measured != TextHeight)
-        ScaleControls(*this, measured, TextHeight);
-    PixelsPerInch = pixelsPerInch;
-    AlignControls();
-}
-
-void TForm::ReadDefinitionAndCreate()
-{
-    ReadFormDefinition(*this);
-    CallEvent(OnCreate, this);
-}
-
-namespace {
-
-// The control with the lowest TabOrder among a container's children that
-// takes the focus, searching each child container in its own order.
-TControl* FirstFocusableIn(const TWinControl& container)
-{
-    std::vector<TControl*> ordered;
-    for (int i = 0; i < container.ControlCount(); ++i)
-        ordered.push_back(container.Controls(i));
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
-    for (TControl* control : ordered) {
-        if (!control->Enabled() || !control->Visible() || control->Handle() == nullptr)
-            continue;
-        if (control->Handle()->focusPolicy() & Qt::TabFocus)
-            return control;
-        if (auto* inner = dynamic_cast<const TWinControl*>(control))
-            if (TControl* found = FirstFocusableIn(*inner))
-                return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-TControl* TForm::FirstFocusableControl() const
-{
-    return FirstFocusableIn(*this);
+    return (control.Handle()->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 void TForm::ShowAs(TWindowState state)

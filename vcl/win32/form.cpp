@@ -2,7 +2,7 @@
 
 #include "vcl/application.h"
 #include "vcl/exceptions.h"
-#include "vcl/form_builder.h"
+#include "vcl/form_native.h"
 #include "vcl/menu.h"
 #include "vcl/win32/form_window.h"
 #include "vcl/win32/gdi_bridge.h"
@@ -12,8 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 // Handle() is the client window; the frame, Window(), is its parent once made.
 TForm::TForm(TComponent* AOwner) : TForm(AOwner, nullptr)
@@ -46,26 +44,15 @@ HWND TForm::Window() const
     return frame;
 }
 
-void TForm::SetCaption(const std::string& caption)
+void ShowFormCaption(TForm& form)
 {
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    SetWindowTextW(Window(), ToWide(caption_).c_str());
+    SetWindowTextW(form.Window(), ToWide(form.Caption()).c_str());
 }
 
-void TForm::SetMenu(TMenu* menu)
+void ShowFormMenu(TForm& form)
 {
-    if (menu == menu_)
-        return;
-    menu_ = menu;
-    ::SetMenu(Window(), menu_ != nullptr ? menu_->MenuBar() : nullptr);
-    DrawMenuBar(Window());
-}
-
-void TForm::ApplyBounds()
-{
-    PlaceWindow();
+    ::SetMenu(form.Window(), form.Menu() != nullptr ? form.Menu()->MenuBar() : nullptr);
+    DrawMenuBar(form.Window());
 }
 
 void TForm::PlaceWindow()
@@ -80,8 +67,6 @@ void TForm::ColorChanged()
     InvalidateRect(Handle(), nullptr, TRUE);
     TWinControl::ColorChanged();
 }
-
-namespace {
 
 int ScreenPixelsPerInch()
 {
@@ -105,64 +90,14 @@ int MeasuredTextHeight(const TFont& font)
     return metrics.tmHeight;
 }
 
-int ScaledValue(int value, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-}
-
-// Every control inside `container` (and inside those) scaled by
-// numerator / denominator: edges directly, sizes as the difference of the
-// scaled edges.
-void ScaleControls(TWinControl& container, int numerator, int denominator)
-{
-    for (int i = 0; i < container.ControlCount(); ++i) {
-        TControl* control = container.Controls(i);
-        const int left = ScaledValue(control->Left(), numerator, denominator);
-        const int top = ScaledValue(control->Top(), numerator, denominator);
-        const int right = ScaledValue(control->Left() + control->Width(), numerator, denominator);
-        const int bottom = ScaledValue(control->Top() + control->Height(), numerator, denominator);
-        control->SetBounds(left, top, right - left, bottom - top);
-        if (auto* inner = dynamic_cast<TWinControl*>(control))
-            ScaleControls(*inner, numerator, denominator);
-    }
-}
-
-} // namespace
-
-void TForm::Loaded()
-{
-    TWinControl::Loaded();
-    // At the stored 96 pixels per inch (the usual screen) this changes nothing.
-    if (Scaled)
-        ScaleForScreenDensity(ScreenPixelsPerInch());
-}
-
-void TForm::ScaleForScreenDensity(int pixelsPerInch)
-{
-    if (pixelsPerInch == PixelsPerInch || PixelsPerInch <= 0 || TextHeight <= 0)
-        return;
-    TFont font = Font();
-    font.Height = ScaledValue(font.Height, pixelsPerInch, PixelsPerInch);
-    SetFont(font);
-    const int measured = MeasuredTextHeight(font);
-    if (measured != TextHeight)
-        ScaleControls(*this, measured, TextHeight);
-    PixelsPerInch = pixelsPerInch;
-    AlignControls();
-}
-
-void TForm::ReadDefinitionAndCreate()
-{
-    ReadFormDefinition(*this);
-    CallEvent(OnCreate, this);
-}
-
 namespace {
 
 bool IsTabStop(HWND window)
 {
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowEnabled(window);
 }
+
+} // namespace
 
 // A control takes the focus when its window is a tab stop, or, for a control
 // made of several windows (a frame around the system's edit box), when one
@@ -178,34 +113,6 @@ bool TakesFocus(const TControl& control)
         if (IsTabStop(inner))
             return true;
     return false;
-}
-
-// The control with the lowest TabOrder among a container's children that
-// takes the focus, searching each child container in its own order.
-TControl* FirstFocusableIn(const TWinControl& container)
-{
-    std::vector<TControl*> ordered;
-    for (int i = 0; i < container.ControlCount(); ++i)
-        ordered.push_back(container.Controls(i));
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
-    for (TControl* control : ordered) {
-        if (!control->Enabled() || !control->Visible() || control->Handle() == nullptr)
-            continue;
-        if (TakesFocus(*control))
-            return control;
-        if (auto* inner = dynamic_cast<const TWinControl*>(control))
-            if (TControl* found = FirstFocusableIn(*inner))
-                return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-TControl* TForm::FirstFocusableControl() const
-{
-    return FirstFocusableIn(*this);
 }
 
 void TForm::ShowAs(TWindowState state)
