@@ -87,7 +87,9 @@ if(TARGET listok_app)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_test(NAME e2e_windows_program
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_program.py $<TARGET_FILE:listok> ${wine_prefix})
-    set_tests_properties(e2e_windows_program PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+    # Alone, as the Linux end-to-end tests run: it waits on real windows, and
+    # another Wine program busy beside it made it miss them.
+    set_tests_properties(e2e_windows_program PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
 endif()
 

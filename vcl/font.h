@@ -29,3 +29,7 @@ struct TFont {
 
 // Font names longer than this are cut when a font is named.
 constexpr std::size_t MaxFontNameLength = 31;
+
+// `name` (UTF-8) as a font name: at most MaxFontNameLength bytes, cut
+// between characters so that it stays valid UTF-8.
+std::string CutFontName(std::string name);

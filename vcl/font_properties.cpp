@@ -5,7 +5,7 @@
 void ReadFontField(TFont& font, const std::string& field, const formdef::Value& value, ReadContext& context)
 {
     if (field == "Name") {
-        font.Name = context.String(value).substr(0, MaxFontNameLength);
+        font.Name = CutFontName(context.String(value));
     } else if (field == "Height") {
         font.Height = context.Int(value);
     } else if (field == "Color") {

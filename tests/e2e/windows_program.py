@@ -101,13 +101,13 @@ class WindowsProgram(unittest.TestCase):
         # The text area's first line, below the menu bar and the toolbar
         # (Wine's X window holds the menu bar): blank but for the caret and
         # the edge before typing.
-        # Until Wine has painted the window the screen there is black: wait
-        # for the blank, light text area first.
+        # Until Wine has painted the window the screen there is partly black:
+        # wait until the blank text area has stayed the same for a moment.
         deadline = time.time() + 30
-        before = self.dark_pixels(0, 40, 120, 30)
-        while before > 120 * 30 // 4 and time.time() < deadline:
-            time.sleep(0.1)
-            before = self.dark_pixels(0, 40, 120, 30)
+        before, previous = self.dark_pixels(0, 40, 120, 30), None
+        while (before != previous or before > 120 * 30 // 10) and time.time() < deadline:
+            time.sleep(0.5)
+            previous, before = before, self.dark_pixels(0, 40, 120, 30)
         self.run_tool("xdotool", "type", "--delay", "50", "Wwww")
         deadline = time.time() + 10
         while self.dark_pixels(0, 40, 120, 30) < before + 40 and time.time() < deadline:

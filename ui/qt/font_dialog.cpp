@@ -7,26 +7,13 @@
 
 namespace {
 
-// A face as a font name: at most MaxFontNameLength bytes, cut between
-// characters so the name stays valid UTF-8.
-std::string FontName(const QString& face)
-{
-    std::string name = ToStdString(face);
-    if (name.size() <= MaxFontNameLength)
-        return name;
-    std::size_t end = MaxFontNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
-}
-
 // `font` as confirmed in `dialog`, field by field in this order; the pitch
 // is never the dialog's to change.
 TFont Confirmed(TFont font, const FontDialogWindow& dialog)
 {
     // Another face brings its own scripts, so the one it shows counts as picked.
     const bool scriptPicked = dialog.ScriptPicked() || dialog.FaceChanged();
-    font.Name = FontName(dialog.Face());
+    font.Name = CutFontName(ToStdString(dialog.Face()));
     font.Height = -dialog.CharacterPixels();
     if (scriptPicked && dialog.Script())
         font.Charset = *dialog.Script();

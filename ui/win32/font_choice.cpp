@@ -34,11 +34,5 @@ TFont ConfirmedFont(TFont font, const FontDialogChoice& choice)
 
 std::string FontName(std::wstring_view face)
 {
-    std::string name = FromWide(face);
-    if (name.size() <= MaxFontNameLength)
-        return name;
-    std::size_t end = MaxFontNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
+    return CutFontName(FromWide(face));
 }

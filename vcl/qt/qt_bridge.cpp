@@ -53,23 +53,6 @@ TColor ColorToRGB(TColor color)
     return IsSystemColor(color) ? FromQColor(ToQColor(color)) : (color & 0xFFFFFF);
 }
 
-std::optional<TColor> IdentToColor(std::string_view name)
-{
-    static constexpr std::array<std::pair<std::string_view, TColor>, 21> names{{
-        {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
-        {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
-        {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
-        {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-        {"clWhite", clWhite},     {"clWindow", clWindow},   {"clWindowText", clWindowText},
-        {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
-    }};
-    const auto found = std::find_if(names.begin(), names.end(), [&](const auto& entry) { return entry.first == name; });
-    if (found == names.end())
-        return std::nullopt;
-    return found->second;
-}
-
 QFont ToQFont(const TFont& font)
 {
     QFont result(QString::fromStdString(font.Name));

@@ -20,23 +20,6 @@ TColor ColorToRGB(TColor color)
     return static_cast<TColor>(ToColorRef(color));
 }
 
-std::optional<TColor> IdentToColor(std::string_view name)
-{
-    static constexpr std::array<std::pair<std::string_view, TColor>, 21> names{{
-        {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
-        {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
-        {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
-        {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-        {"clWhite", clWhite},     {"clWindow", clWindow},   {"clWindowText", clWindowText},
-        {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
-    }};
-    const auto found = std::find_if(names.begin(), names.end(), [&](const auto& entry) { return entry.first == name; });
-    if (found == names.end())
-        return std::nullopt;
-    return found->second;
-}
-
 LOGFONTW ToLogFont(const TFont& font)
 {
     LOGFONTW log{};
@@ -50,7 +33,7 @@ LOGFONTW ToLogFont(const TFont& font)
     log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     log.lfQuality = DEFAULT_QUALITY;
     log.lfPitchAndFamily = font.Pitch == fpFixed ? FIXED_PITCH : font.Pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
-    const std::wstring name = ToWide(font.Name.substr(0, MaxFontNameLength));
+    const std::wstring name = ToWide(CutFontName(font.Name));
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), log.lfFaceName);
     return log;
 }
