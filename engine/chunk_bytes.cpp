@@ -67,24 +67,57 @@ std::size_t CountLineFeeds(std::string_view bytes)
     return count;
 }
 
+LineBreakCounts CountLineBreaks(std::string_view bytes)
+{
+    const char* in = bytes.data();
+    const std::size_t n = bytes.size();
+    LineBreakCounts counts;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Per-byte counters in vector registers, emptied before they can wrap. A
+    // pair is a CR whose next byte, one load further on, is an LF, so the
+    // blocks stop one byte short of the end.
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    auto sum = [zero](__m128i counters) {
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    };
+    while (n - i > 16) {
+        const std::size_t blocks = std::min<std::size_t>((n - i - 1) / 16, 255);
+        __m128i crs = zero, lfs = zero, pairs = zero;
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
+            const __m128i isCr = _mm_cmpeq_epi8(v, carriageReturn);
+            crs = _mm_sub_epi8(crs, isCr);
+            lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, lineFeed));
+            pairs = _mm_sub_epi8(pairs, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lineFeed)));
+        }
+        counts.carriageReturns += sum(crs);
+        counts.lineFeeds += sum(lfs);
+        counts.pairs += sum(pairs);
+    }
+#endif
+    for (; i < n; ++i) {
+        counts.carriageReturns += in[i] == '\r';
+        counts.lineFeeds += in[i] == '\n';
+        counts.pairs += in[i] == '\r' && i + 1 < n && in[i + 1] == '\n';
+    }
+    return counts;
+}
+
 bool HasOnlyPairedLineBreaks(std::string_view bytes)
 {
-    // Each CR followed by an LF, and as many CRs as LFs: then no LF is left
-    // without a CR in front of it either.
-    std::size_t carriageReturns = 0;
-    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 2)) {
-        if (at + 1 == bytes.size() || bytes[at + 1] != '\n')
-            return false;
-        ++carriageReturns;
-    }
-    return carriageReturns == CountLineFeeds(bytes);
+    return CountLineBreaks(bytes).OnlyPairs();
 }
 
 bool MayStartChunk(std::string_view before, unsigned char next, bool utf8)
 {
     if (before.empty())
         return true;
-    if (before.back() == '\r')
+    if (before.back() == '\r' && next == '\n')
         return false;
     if (!utf8 || !IsContinuation(next))
         return true;
@@ -99,10 +132,11 @@ std::size_t PickCut(std::string_view bytes, std::size_t from, bool utf8)
 {
     const std::size_t target = from + kTarget;
     const std::size_t low = target - kSpaceWindow;
-    for (std::size_t space = bytes.rfind(' ', target - 1); space != std::string_view::npos && space >= low;
-         space = space == 0 ? std::string_view::npos : bytes.rfind(' ', space - 1)) {
-        if (MayCutAt(bytes, space + 1, utf8))
-            return space + 1;
+    const std::string_view window = bytes.substr(low, target - low);
+    for (std::size_t space = window.rfind(' '); space != std::string_view::npos;
+         space = space == 0 ? std::string_view::npos : window.rfind(' ', space - 1)) {
+        if (MayCutAt(bytes, low + space + 1, utf8))
+            return low + space + 1;
     }
     // An edge is never more than a few bytes away: a character is at most
     // four bytes, and a CR LF pair two.

@@ -25,12 +25,23 @@ constexpr bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80
 // Number of LF bytes in `bytes`.
 std::size_t CountLineFeeds(std::string_view bytes);
 
+// The line break bytes of a run of text, counted in one pass.
+struct LineBreakCounts {
+    std::size_t carriageReturns = 0;
+    std::size_t lineFeeds = 0;
+    std::size_t pairs = 0;  // CR directly followed by LF
+    // Every CR followed by LF and every LF behind a CR.
+    bool OnlyPairs() const { return carriageReturns == pairs && lineFeeds == pairs; }
+};
+LineBreakCounts CountLineBreaks(std::string_view bytes);
+
 // True when every CR in `bytes` is followed by LF and every LF follows a CR.
 bool HasOnlyPairedLineBreaks(std::string_view bytes);
 
 // True when a chunk may start with `next` after the bytes `before` (the end
 // of the text in front, any length; only its last three bytes matter): not
-// between CR and LF and, in UTF-8, not inside a character. A continuation
+// between CR and LF and, in UTF-8, not inside a character. So among any
+// five positions in a row, one is an edge. A continuation
 // byte may start a chunk only when the three bytes in front of it are
 // continuation bytes too: then it belongs to no character but is an escaped
 // byte of its own, and without that a long run of such bytes (never valid
@@ -40,6 +51,8 @@ bool MayStartChunk(std::string_view before, unsigned char next, bool utf8);
 // Where to end the chunk that starts at bytes[from], given that more than
 // kMax bytes follow `from`: just after a space within kSpaceWindow in front of
 // from + kTarget if there is one, else the nearest edge at or before it.
+// Looks at no byte outside that window, whatever the bytes, so cutting a
+// text costs the same for every shape of it.
 std::size_t PickCut(std::string_view bytes, std::size_t from, bool utf8);
 
 // One character of UTF-8 text as the code page decodes it.

@@ -1,6 +1,7 @@
 #include "engine/text_store.h"
 
 #include "engine/chunk_bytes.h"
+#include "engine/normalize_line_breaks.h"
 #include "engine/text_store_chunks.h"
 
 #include <algorithm>
@@ -29,28 +30,29 @@ bool IsInsidePair(const TextStore& store, std::size_t offset)
     return offset > 0 && offset < store.Size() && store.At(offset - 1) == '\r';
 }
 
+// True when the pieces, read as one run, keep the CR LF rule; a pair may
+// be split between two pieces.
+bool IsPaired(const TextSnapshot& pieces)
+{
+    bool carriageReturnOpen = false;
+    for (std::string_view piece : pieces.Pieces()) {
+        if (carriageReturnOpen) {
+            if (piece[0] != '\n')
+                return false;
+            piece.remove_prefix(1);
+            carriageReturnOpen = false;
+        }
+        if (!piece.empty() && piece.back() == '\r') {
+            carriageReturnOpen = true;
+            piece.remove_suffix(1);
+        }
+        if (!chunk_bytes::HasOnlyPairedLineBreaks(piece))
+            return false;
+    }
+    return !carriageReturnOpen;
+}
+
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// TextSnapshot
-// ---------------------------------------------------------------------------
-
-std::size_t TextSnapshot::Size() const
-{
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces_)
-        size += piece.size();
-    return size;
-}
-
-std::string TextSnapshot::ToString() const
-{
-    std::string bytes;
-    bytes.reserve(Size());
-    for (const std::string_view piece : pieces_)
-        bytes.append(piece);
-    return bytes;
-}
 
 // ---------------------------------------------------------------------------
 // The whole text
@@ -67,8 +69,16 @@ TextStore& TextStore::operator=(TextStore&&) noexcept = default;
 
 void TextStore::Adopt(std::string&& bytes)
 {
-    const auto buffer = std::make_shared<const std::string>(std::move(bytes));
-    chunks_->Replace(0, chunks_->list.size(), chunks_->Slice(buffer));
+    auto buffer = std::make_shared<const std::string>(std::move(bytes));
+    std::vector<Chunk> fresh;
+    if (!chunks_->Slice(buffer, 0, buffer->size(), fresh)) {
+        // Rare (the loader normalises already), so the common case pays for
+        // the check only, counted while the chunks are cut.
+        fresh.clear();
+        buffer = std::make_shared<const std::string>(NormalizeLineBreaks(std::string_view(*buffer)));
+        chunks_->Slice(buffer, 0, buffer->size(), fresh);
+    }
+    chunks_->Replace(0, chunks_->list.size(), std::move(fresh));
 }
 
 std::size_t TextStore::Size() const { return chunks_->size; }
@@ -82,20 +92,36 @@ std::size_t TextStore::Utf16Size() const
         return 0;
     const std::size_t last = c.list.size() - 1;
     c.RepairUtf16Through(last);
-    return c.list[last].utf16Before + c.Units(last);
+    return c.Utf16Before(last) + c.Units(last);
 }
 
 TextSnapshot TextStore::Snapshot() const
 {
     TextSnapshot snapshot;
-    snapshot.pieces_.reserve(chunks_->list.size());
-    for (const Chunk& chunk : chunks_->list) {
-        // Most chunks share the buffer a file was read into: keep it once.
-        if (snapshot.buffers_.empty() || snapshot.buffers_.back() != chunk.buffer)
-            snapshot.buffers_.push_back(chunk.buffer);
-        snapshot.pieces_.push_back(chunk.Bytes());
-    }
+    for (const Chunk& chunk : chunks_->list)
+        snapshot.Push(chunk.buffer, chunk.Bytes());
     return snapshot;
+}
+
+TextSnapshot TextStore::Slice(std::size_t offset, std::size_t length) const
+{
+    Chunks& c = *chunks_;
+    RequireRange(offset, length, c.size);
+    TextSnapshot slice;
+    if (length == 0)
+        return slice;
+    for (std::size_t i = c.Find(offset); length > 0; ++i) {
+        const std::string_view piece = c.list[i].Bytes().substr(offset - c.Start(i)).substr(0, length);
+        TextSnapshot part;
+        if (piece.size() < TextSnapshot::kShortPiece)
+            part = TextSnapshot::Of(std::string(piece));
+        else
+            part.Push(c.list[i].buffer, piece);
+        slice.Append(std::move(part));
+        offset += piece.size();
+        length -= piece.size();
+    }
+    return slice;
 }
 
 // ---------------------------------------------------------------------------
@@ -118,43 +144,40 @@ char TextStore::At(std::size_t offset) const
 
 void TextStore::Insert(std::size_t offset, std::string_view bytes)
 {
-    Chunks& c = *chunks_;
-    RequireRange(offset, 0, c.size);
-    Require(!IsInsidePair(*this, offset), "TextStore::Insert: the offset is between CR and LF");
-    Require(chunk_bytes::HasOnlyPairedLineBreaks(bytes), "TextStore::Insert: a CR or LF outside a CR LF pair");
-    if (bytes.empty())
-        return;
-    if (c.list.empty()) {
-        c.Settle(0, c.Splice(0, 0, std::string(bytes)));
-        return;
-    }
-    // At an edge the bytes join the chunk in front, so typing at the end of
-    // a chunk changes that chunk only.
-    const std::size_t index = offset == 0 ? 0 : c.Find(offset - 1);
-    const std::string_view old = c.list[index].Bytes();
-    const std::size_t split = offset - c.list[index].start;
-    std::string joined;
-    joined.reserve(old.size() + bytes.size());
-    joined.append(old.substr(0, split)).append(bytes).append(old.substr(split));
-    c.Settle(index, c.Splice(index, index + 1, std::move(joined)));
+    Replace(offset, 0, bytes);
 }
 
 void TextStore::Erase(std::size_t offset, std::size_t length)
 {
+    Replace(offset, length, TextSnapshot());
+}
+
+void TextStore::Replace(std::size_t offset, std::size_t length, std::string_view bytes)
+{
+    TextSnapshot pieces;
+    // A view of the caller's bytes, alive for the call: short ones are
+    // copied into the chunk they join, long ones into chunks of their own.
+    pieces.Push(nullptr, bytes);
+    Replace(offset, length, pieces);
+}
+
+void TextStore::Replace(std::size_t offset, std::size_t length, const TextSnapshot& pieces)
+{
     Chunks& c = *chunks_;
     RequireRange(offset, length, c.size);
     for (const std::size_t end : {offset, offset + length})
-        Require(!IsInsidePair(*this, end), "TextStore::Erase: an end is between CR and LF");
-    if (length == 0)
+        Require(!IsInsidePair(*this, end), "TextStore: an end of the range is between CR and LF");
+    Require(IsPaired(pieces), "TextStore: a CR or LF outside a CR LF pair");
+    if (length == 0 && pieces.Empty())
         return;
-    const std::size_t first = c.Find(offset);
-    const std::size_t last = c.Find(offset + length - 1);
-    const std::string_view head = c.list[first].Bytes().substr(0, offset - c.list[first].start);
-    const std::string_view tail = c.list[last].Bytes().substr(offset + length - c.list[last].start);
-    std::string joined;
-    joined.reserve(head.size() + tail.size());
-    joined.append(head).append(tail);
-    c.Settle(first, c.Splice(first, last + 1, std::move(joined)));
+    // At an edge the bytes join the chunk in front, so typing at the end of
+    // a chunk changes that chunk only.
+    const std::size_t first = c.list.empty() || offset == 0 ? 0 : c.Find(offset - 1);
+    const std::size_t last = c.list.empty() ? 0 : length == 0 ? first + 1 : c.Find(offset + length - 1) + 1;
+    std::vector<Chunk> fresh = c.NewChunks(first, last, offset, length, pieces);
+    const std::size_t count = fresh.size();
+    c.Replace(first, last, std::move(fresh));
+    c.Settle(first, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,11 +190,13 @@ std::size_t TextStore::ParagraphStart(std::size_t offset) const
     RequireRange(offset, 0, c.size);
     if (c.list.empty())
         return 0;
-    const Chunk& chunk = c.list[c.Find(offset)];
-    const std::size_t lineFeed = chunk.Bytes().substr(0, offset - chunk.start).rfind('\n');
+    const std::size_t index = c.Find(offset);
+    const std::size_t start = c.Start(index);
+    const std::size_t lineFeed = c.list[index].Bytes().substr(0, offset - start).rfind('\n');
     if (lineFeed != std::string_view::npos)
-        return chunk.start + lineFeed + 1;
-    return chunk.lineBreaksBefore == 0 ? 0 : c.LineFeedAt(chunk.lineBreaksBefore - 1) + 1;
+        return start + lineFeed + 1;
+    const std::size_t before = c.LineBreaksBefore(index);
+    return before == 0 ? 0 : c.LineFeedAt(before - 1) + 1;
 }
 
 std::size_t TextStore::ParagraphEnd(std::size_t offset) const
@@ -182,12 +207,13 @@ std::size_t TextStore::ParagraphEnd(std::size_t offset) const
         return 0;
     if (IsInsidePair(*this, offset))
         return offset - 1;
-    const Chunk& chunk = c.list[c.Find(offset)];
-    const std::size_t carriageReturn = chunk.Bytes().find('\r', offset - chunk.start);
+    const std::size_t index = c.Find(offset);
+    const std::size_t start = c.Start(index);
+    const std::size_t carriageReturn = c.list[index].Bytes().find('\r', offset - start);
     if (carriageReturn != std::string_view::npos)
-        return chunk.start + carriageReturn;
+        return start + carriageReturn;
     // The paragraph ends at the first CR LF of a later chunk, or with the text.
-    const std::size_t next = chunk.lineBreaksBefore + chunk.lineBreaks;
+    const std::size_t next = c.LineBreaksBefore(index) + c.list[index].lineBreaks;
     return next == c.lineBreaks ? c.size : c.LineFeedAt(next) - 1;
 }
 
@@ -197,8 +223,9 @@ std::size_t TextStore::ParagraphIndex(std::size_t offset) const
     RequireRange(offset, 0, c.size);
     if (c.list.empty())
         return 0;
-    const Chunk& chunk = c.list[c.Find(offset)];
-    return chunk.lineBreaksBefore + chunk_bytes::CountLineFeeds(chunk.Bytes().substr(0, offset - chunk.start));
+    const std::size_t index = c.Find(offset);
+    const std::size_t within = offset - c.Start(index);
+    return c.LineBreaksBefore(index) + chunk_bytes::CountLineFeeds(c.list[index].Bytes().substr(0, within));
 }
 
 std::size_t TextStore::ParagraphStartAt(std::size_t index) const
@@ -216,7 +243,7 @@ std::size_t TextStore::ChunkEdgeAtOrBefore(std::size_t offset) const
 {
     Chunks& c = *chunks_;
     RequireRange(offset, 0, c.size);
-    return c.list.empty() ? 0 : c.list[c.Find(offset)].start;
+    return c.list.empty() ? 0 : c.Start(c.Find(offset));
 }
 
 std::size_t TextStore::ChunkEdgeAfter(std::size_t offset) const
@@ -226,7 +253,7 @@ std::size_t TextStore::ChunkEdgeAfter(std::size_t offset) const
     if (c.list.empty())
         return 0;
     const std::size_t next = c.Find(offset) + 1;
-    return next < c.list.size() ? c.list[next].start : c.size;
+    return next < c.list.size() ? c.Start(next) : c.size;
 }
 
 // ---------------------------------------------------------------------------
@@ -261,10 +288,10 @@ std::size_t TextStore::Utf16Offset(std::size_t offset) const
     if (c.list.empty())
         return 0;
     const std::size_t index = c.Find(start);
-    c.RepairUtf16Through(index);
     const Chunk& chunk = c.list[index];
-    const std::size_t within = start - chunk.start;
-    return chunk.utf16Before + (within == chunk.length ? c.Units(index) : c.UnitsOf(chunk.Bytes().substr(0, within)));
+    const std::size_t within = start - c.Start(index);
+    return c.Utf16Before(index) +
+           (within == chunk.length ? c.Units(index) : c.UnitsOf(chunk.Bytes().substr(0, within)));
 }
 
 std::size_t TextStore::OffsetOfUtf16(std::size_t utf16) const
@@ -273,7 +300,5 @@ std::size_t TextStore::OffsetOfUtf16(std::size_t utf16) const
     const std::size_t index = c.FindUnit(utf16);
     if (index == c.list.size())
         return c.size;
-    c.RepairBytes();
-    const Chunk& chunk = c.list[index];
-    return chunk.start + c.ByteOfUnit(chunk.Bytes(), utf16 - chunk.utf16Before);
+    return c.Start(index) + c.ByteOfUnit(c.list[index].Bytes(), utf16 - c.Utf16Before(index));
 }

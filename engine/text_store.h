@@ -26,8 +26,11 @@
 // An offset or range past the end throws std::out_of_range, an edit that
 // would break the CR LF rule std::logic_error, and the text stays as it was.
 // Queries update cached counts, so a store belongs to one thread at a time;
-// other threads get Snapshots.
+// other threads get Snapshots. Edits leave cached counts stale and queries
+// repair them; every read of a cached count goes through the repair, so any
+// edit may follow any other with no query between them.
 
+#include "engine/text_snapshot.h"
 #include "vcl/code_page.h"
 
 #include <cstddef>
@@ -35,21 +38,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The text's pieces in order at one moment, for writing out. Holds its
-// buffers, so it outlives later edits of the store.
-class TextSnapshot {
-public:
-    const std::vector<std::string_view>& Pieces() const { return pieces_; }
-    std::size_t Size() const;
-    // The bytes in one string (tests, and callers that want one).
-    std::string ToString() const;
-
-private:
-    friend class TextStore;
-    std::vector<std::shared_ptr<const std::string>> buffers_;
-    std::vector<std::string_view> pieces_;
-};
 
 class TextStore {
 public:
@@ -62,6 +50,9 @@ public:
 
     // ---- the whole text ----
     // Makes `bytes` the whole text, taking the buffer without copying it.
+    // Any bytes are accepted: where they break the CR LF rule (a lone CR or
+    // LF), every line break is first made CR LF, as NormalizeLineBreaks
+    // does; then the text is a new buffer.
     void Adopt(std::string&& bytes);
     std::size_t Size() const;
     bool Empty() const { return Size() == 0; }
@@ -70,6 +61,10 @@ public:
     // Length in UTF-16 positions.
     std::size_t Utf16Size() const;
     TextSnapshot Snapshot() const;
+    // The bytes of [offset, offset + length) as pieces. Whole chunks are
+    // shared, not copied; short pieces are copied, so a few bytes never keep
+    // a large buffer alive.
+    TextSnapshot Slice(std::size_t offset, std::size_t length) const;
 
     // ---- reading and editing ----
     // `offset` + `length` within the text.
@@ -80,6 +75,11 @@ public:
     void Insert(std::size_t offset, std::string_view bytes);
     // Removes `length` bytes at `offset`; neither end splits a CR LF pair.
     void Erase(std::size_t offset, std::size_t length);
+    // Puts `bytes` in place of [offset, offset + length) in one step: when
+    // it throws (a broken rule, out of memory), the text is as it was. The
+    // pieces of a snapshot become chunks as they are, without a copy.
+    void Replace(std::size_t offset, std::size_t length, std::string_view bytes);
+    void Replace(std::size_t offset, std::size_t length, const TextSnapshot& pieces);
 
     // ---- paragraphs ----
     // Start of the paragraph that holds `offset` (just after a CR LF, or 0).

@@ -13,58 +13,118 @@ using text_store_detail::kUnknown;
 // Keeping the chunks
 // ---------------------------------------------------------------------------
 
-// Cuts a buffer into chunks of kMax bytes at most, at the edges PickCut picks.
-std::vector<Chunk> TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer) const
+TextStore::Chunks::Chunk TextStore::Chunks::Make(const std::shared_ptr<const std::string>& buffer,
+                                                 std::size_t begin, std::size_t length) const
 {
-    std::vector<Chunk> chunks;
-    const std::string_view bytes(*buffer);
-    chunks.reserve(bytes.size() / kTarget + 1);
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        const std::size_t to = bytes.size() - from > kMax ? PickCut(bytes, from, utf8) : bytes.size();
-        Chunk& chunk = chunks.emplace_back();
+    Chunk chunk;
+    chunk.buffer = buffer;
+    chunk.begin = begin;
+    chunk.length = length;
+    chunk.lineBreaks = CountLineFeeds(chunk.Bytes());
+    if (!utf8)
+        chunk.utf16 = chunk.length - chunk.lineBreaks;  // one unit a byte, one a CR LF
+    return chunk;
+}
+
+// Cuts at the edges PickCut picks, counting each chunk's line breaks while
+// its bytes are at hand.
+bool TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin,
+                              std::size_t end, std::vector<Chunk>& out) const
+{
+    const std::string_view bytes = std::string_view(*buffer).substr(0, end);
+    out.reserve(out.size() + (end - begin) / kTarget + 1);
+    bool paired = true;
+    for (std::size_t from = begin; from < end;) {
+        const std::size_t to = end - from > kMax ? PickCut(bytes, from, utf8) : end;
+        Chunk& chunk = out.emplace_back();
         chunk.buffer = buffer;
         chunk.begin = from;
         chunk.length = to - from;
-        chunk.lineBreaks = CountLineFeeds(bytes.substr(from, to - from));
+        const LineBreakCounts counts = CountLineBreaks(chunk.Bytes());
+        paired = paired && counts.OnlyPairs();
+        chunk.lineBreaks = counts.lineFeeds;
         if (!utf8)
-            chunk.utf16 = chunk.length - chunk.lineBreaks;  // one unit a byte, one a CR LF
+            chunk.utf16 = chunk.length - chunk.lineBreaks;
         from = to;
     }
-    return chunks;
+    return paired;
 }
 
 void TextStore::Chunks::Replace(std::size_t first, std::size_t last, std::vector<Chunk>&& fresh)
 {
+    std::size_t removedSize = 0, removedBreaks = 0, addedSize = 0, addedBreaks = 0;
     for (std::size_t i = first; i < last; ++i) {
-        size -= list[i].length;
-        lineBreaks -= list[i].lineBreaks;
+        removedSize += list[i].length;
+        removedBreaks += list[i].lineBreaks;
     }
     for (const Chunk& chunk : fresh) {
-        size += chunk.length;
-        lineBreaks += chunk.lineBreaks;
+        addedSize += chunk.length;
+        addedBreaks += chunk.lineBreaks;
     }
-    bytesValid = std::min(bytesValid, first);
-    utf16Valid = std::min(utf16Valid, first);
+    // The table first: if it cannot grow, nothing has changed yet.
     if (first == 0 && last == list.size()) {
         list.swap(fresh);  // a whole new text: no second table
-        return;
+    } else {
+        const std::size_t common = std::min(last - first, fresh.size());
+        if (fresh.size() > common)
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(last),
+                        std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(common)),
+                        std::make_move_iterator(fresh.end()));
+        else
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + common),
+                       list.begin() + static_cast<std::ptrdiff_t>(last));
+        std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(common),
+                  list.begin() + static_cast<std::ptrdiff_t>(first));
     }
-    const std::size_t common = std::min(last - first, fresh.size());
-    std::move(fresh.begin(), fresh.begin() + common, list.begin() + first);
-    if (fresh.size() > common)
-        list.insert(list.begin() + last, std::make_move_iterator(fresh.begin() + common),
-                    std::make_move_iterator(fresh.end()));
-    else
-        list.erase(list.begin() + first + common, list.begin() + last);
+    size = size - removedSize + addedSize;
+    lineBreaks = lineBreaks - removedBreaks + addedBreaks;
+    bytesValid = std::min(bytesValid, first);
+    utf16Valid = std::min(utf16Valid, first);
 }
 
-std::size_t TextStore::Chunks::Splice(std::size_t first, std::size_t last, std::string&& bytes)
+// The chunks that take the place of list[first, last) when [offset, offset +
+// length) inside them becomes `pieces`. Everything fits one chunk: one copy
+// of at most kMax bytes. Else the pieces' buffers are shared, and so are
+// the untouched ends of the first and last chunk.
+std::vector<Chunk> TextStore::Chunks::NewChunks(std::size_t first, std::size_t last, std::size_t offset,
+                                                std::size_t length, const TextSnapshot& pieces)
 {
-    std::vector<Chunk> fresh = Slice(std::make_shared<const std::string>(std::move(bytes)));
-    const std::size_t count = fresh.size();
-    Replace(first, last, std::move(fresh));
-    return count;
+    std::string_view head, tail;
+    if (first < last) {
+        head = list[first].Bytes().substr(0, offset - Start(first));
+        tail = list[last - 1].Bytes().substr(offset + length - Start(last - 1));
+    }
+    std::vector<Chunk> fresh;
+    const std::size_t total = head.size() + pieces.Size() + tail.size();
+    if (total <= kMax) {
+        std::string joined;
+        joined.reserve(total);
+        joined.append(head);
+        for (const std::string_view piece : pieces.Pieces())
+            joined.append(piece);
+        joined.append(tail);
+        if (!joined.empty())
+            Slice(std::make_shared<const std::string>(std::move(joined)), 0, total, fresh);
+        return fresh;
+    }
+    if (!head.empty())
+        fresh.push_back(Make(list[first].buffer, list[first].begin, head.size()));
+    for (std::size_t i = 0; i < pieces.Pieces().size(); ++i) {
+        const std::string_view piece = pieces.Pieces()[i];
+        std::shared_ptr<const std::string> owner = pieces.OwnerOf(i);
+        std::size_t begin = 0;
+        if (owner == nullptr) {
+            owner = std::make_shared<const std::string>(piece);  // a caller's bytes, copied once
+        } else {
+            begin = static_cast<std::size_t>(piece.data() - owner->data());
+        }
+        Slice(owner, begin, begin + piece.size(), fresh);
+    }
+    if (!tail.empty()) {
+        const Chunk& chunk = list[last - 1];
+        fresh.push_back(Make(chunk.buffer, chunk.begin + chunk.length - tail.size(), tail.size()));
+    }
+    return fresh;
 }
 
 std::size_t TextStore::Chunks::MergePair(std::size_t first)
@@ -72,7 +132,12 @@ std::size_t TextStore::Chunks::MergePair(std::size_t first)
     std::string joined;
     joined.reserve(list[first].length + list[first + 1].length);
     joined.append(list[first].Bytes()).append(list[first + 1].Bytes());
-    return Splice(first, first + 2, std::move(joined));
+    const auto buffer = std::make_shared<const std::string>(std::move(joined));
+    std::vector<Chunk> fresh;
+    Slice(buffer, 0, buffer->size(), fresh);
+    const std::size_t count = fresh.size();
+    Replace(first, first + 2, std::move(fresh));
+    return count;
 }
 
 bool TextStore::Chunks::IsEdgeRight(std::size_t index) const
@@ -88,26 +153,27 @@ bool TextStore::Chunks::IsEdgeRight(std::size_t index) const
 }
 
 // Restores the table's rules around list[first, first + count), the chunks
-// an edit just made: no edge inside a character or a CR LF pair, and no
-// chunk under kMin while it has a neighbour to join.
+// an edit just made: no edge inside a character or a CR LF pair (the edges
+// in front of and behind them included), and no chunk under kMin while it
+// has a neighbour to join. Each merge copies two chunks at most.
 void TextStore::Chunks::Settle(std::size_t first, std::size_t count)
 {
-    for (;;) {
+    std::size_t end = first + count;
+    for (std::size_t i = first; i <= end && i <= list.size();) {
         std::size_t pair;
-        if (count == 1 && list.size() > 1 && list[first].length < kMin) {
-            const bool left = first > 0 && (first + 1 == list.size() || list[first - 1].length <= list[first + 1].length);
-            pair = left ? first - 1 : first;
-        } else if (first > 0 && first < list.size() && !IsEdgeRight(first)) {
-            pair = first - 1;
-        } else if (first + count > 0 && first + count < list.size() && !IsEdgeRight(first + count)) {
-            pair = first + count - 1;
+        if (i < end && i < list.size() && list.size() > 1 && list[i].length < kMin) {
+            const bool left = i > 0 && (i + 1 == list.size() || list[i - 1].length <= list[i + 1].length);
+            pair = left ? i - 1 : i;
+        } else if (i > 0 && i < list.size() && !IsEdgeRight(i)) {
+            pair = i - 1;
         } else {
-            return;
+            ++i;
+            continue;
         }
-        // The range now covers the merged pair as well.
-        const std::size_t end = std::max(first + count, pair + 2);
-        first = std::min(first, pair);
-        count = end - 2 + MergePair(pair) - first;
+        // The range now covers the merged pair as well; look again from the
+        // chunks the pair became.
+        end = std::max(end, pair + 2) - 2 + MergePair(pair);
+        i = pair;
     }
 }
 
@@ -118,17 +184,35 @@ void TextStore::Chunks::Settle(std::size_t first, std::size_t count)
 void TextStore::Chunks::RepairBytes()
 {
     for (std::size_t i = bytesValid; i < list.size(); ++i) {
-        list[i].start = i == 0 ? 0 : list[i - 1].End();
-        list[i].lineBreaksBefore = i == 0 ? 0 : list[i - 1].lineBreaksBefore + list[i - 1].lineBreaks;
+        list[i].cachedStart = i == 0 ? 0 : list[i - 1].cachedStart + list[i - 1].length;
+        list[i].cachedLineBreaksBefore = i == 0 ? 0 : list[i - 1].cachedLineBreaksBefore + list[i - 1].lineBreaks;
     }
     bytesValid = list.size();
+}
+
+std::size_t TextStore::Chunks::Start(std::size_t index)
+{
+    RepairBytes();
+    return list[index].cachedStart;
+}
+
+std::size_t TextStore::Chunks::LineBreaksBefore(std::size_t index)
+{
+    RepairBytes();
+    return list[index].cachedLineBreaksBefore;
+}
+
+std::size_t TextStore::Chunks::Utf16Before(std::size_t index)
+{
+    RepairUtf16Through(index);
+    return list[index].cachedUtf16Before;
 }
 
 std::size_t TextStore::Chunks::Find(std::size_t offset)
 {
     RepairBytes();
     const auto after = std::upper_bound(list.begin(), list.end(), offset,
-                                        [](std::size_t at, const Chunk& chunk) { return at < chunk.start; });
+                                        [](std::size_t at, const Chunk& chunk) { return at < chunk.cachedStart; });
     return static_cast<std::size_t>(after - list.begin()) - 1;
 }
 
@@ -151,7 +235,7 @@ void TextStore::Chunks::RepairUtf16Through(std::size_t index)
 {
     for (; utf16Valid <= index; ++utf16Valid) {
         const std::size_t i = utf16Valid;
-        list[i].utf16Before = i == 0 ? 0 : list[i - 1].utf16Before + Units(i - 1);
+        list[i].cachedUtf16Before = i == 0 ? 0 : list[i - 1].cachedUtf16Before + Units(i - 1);
     }
 }
 
@@ -162,14 +246,14 @@ std::size_t TextStore::Chunks::FindUnit(std::size_t unit)
     if (list.empty())
         return 0;
     RepairUtf16Through(0);
-    while (list[utf16Valid - 1].utf16Before + Units(utf16Valid - 1) <= unit) {
+    while (list[utf16Valid - 1].cachedUtf16Before + Units(utf16Valid - 1) <= unit) {
         if (utf16Valid == list.size())
             return list.size();
         RepairUtf16Through(utf16Valid);
     }
     const auto end = list.begin() + static_cast<std::ptrdiff_t>(utf16Valid);
     const auto after = std::upper_bound(list.begin(), end, unit,
-                                        [](std::size_t u, const Chunk& chunk) { return u < chunk.utf16Before; });
+                                        [](std::size_t u, const Chunk& chunk) { return u < chunk.cachedUtf16Before; });
     return static_cast<std::size_t>(after - list.begin()) - 1;
 }
 
@@ -199,7 +283,7 @@ void TextStore::Chunks::CopyOut(std::size_t offset, std::size_t length, char* ou
     if (length == 0)
         return;
     for (std::size_t i = Find(offset); length > 0; ++i) {
-        const std::string_view bytes = list[i].Bytes().substr(offset - list[i].start);
+        const std::string_view bytes = list[i].Bytes().substr(offset - Start(i));
         const std::size_t take = std::min(length, bytes.size());
         std::memcpy(out, bytes.data(), take);
         out += take;
@@ -210,19 +294,20 @@ void TextStore::Chunks::CopyOut(std::size_t offset, std::size_t length, char* ou
 
 char TextStore::Chunks::ByteAt(std::size_t offset)
 {
-    const Chunk& chunk = list[Find(offset)];
-    return chunk.Bytes()[offset - chunk.start];
+    const std::size_t index = Find(offset);
+    return list[index].Bytes()[offset - Start(index)];
 }
 
 std::size_t TextStore::Chunks::LineFeedAt(std::size_t index)
 {
     RepairBytes();
-    const auto after = std::partition_point(list.begin(), list.end(),
-                                            [index](const Chunk& chunk) { return chunk.lineBreaksBefore <= index; });
-    const Chunk& chunk = *(after - 1);
-    const std::string_view bytes = chunk.Bytes();
+    const auto after = std::partition_point(list.begin(), list.end(), [index](const Chunk& chunk) {
+        return chunk.cachedLineBreaksBefore <= index;
+    });
+    const std::size_t holder = static_cast<std::size_t>(after - list.begin()) - 1;
+    const std::string_view bytes = list[holder].Bytes();
     std::size_t at = bytes.find('\n');
-    for (std::size_t skip = index - chunk.lineBreaksBefore; skip > 0; --skip)
+    for (std::size_t skip = index - LineBreaksBefore(holder); skip > 0; --skip)
         at = bytes.find('\n', at + 1);
-    return chunk.start + at;
+    return Start(holder) + at;
 }

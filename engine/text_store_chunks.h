@@ -21,14 +21,14 @@ struct Chunk {
     std::size_t length = 0;
     std::size_t lineBreaks = 0;
     std::size_t utf16 = kUnknown;  // UTF-8 is decoded to count it only when asked
-    // Running sums of the chunks in front; right only below the table's
-    // bytesValid / utf16Valid marks.
-    std::size_t start = 0;
-    std::size_t lineBreaksBefore = 0;
-    std::size_t utf16Before = 0;
+    // Running sums of the chunks in front. An edit makes them stale; read
+    // them only through TextStore::Chunks' Start, LineBreaksBefore and
+    // Utf16Before, which repair them first.
+    std::size_t cachedStart = 0;
+    std::size_t cachedLineBreaksBefore = 0;
+    std::size_t cachedUtf16Before = 0;
 
     std::string_view Bytes() const { return {buffer->data() + begin, length}; }
-    std::size_t End() const { return start + length; }
 };
 
 }  // namespace text_store_detail
@@ -43,22 +43,30 @@ struct TextStore::Chunks {
     std::vector<Chunk> list;
     std::size_t size = 0;
     std::size_t lineBreaks = 0;
-    // list[0, bytesValid) have right `start` and `lineBreaksBefore`, and
-    // list[0, utf16Valid) a right `utf16Before`. An edit lowers them; queries
+    // list[0, bytesValid) have right cached starts and line break sums, and
+    // list[0, utf16Valid) right UTF-16 sums. An edit lowers them; reads
     // repair from there, so a run of edits pays the repair once.
     std::size_t bytesValid = 0;
     std::size_t utf16Valid = 0;
 
     explicit Chunks(const CodePage& codePage) : code(&codePage), utf8(&codePage == &Utf8CodePage()) {}
 
+    // ---- making chunks ----
+    // One chunk of buffer[begin, begin + length), its counts filled in.
+    Chunk Make(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t length) const;
+    // buffer[begin, end) cut into chunks of at most kMax bytes, appended to
+    // `out`. Returns false when a chunk breaks the CR LF rule.
+    bool Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t end,
+               std::vector<Chunk>& out) const;
+
     // ---- changing the table ----
-    // The buffer cut into chunks of at most kMax bytes.
-    std::vector<Chunk> Slice(const std::shared_ptr<const std::string>& buffer) const;
+    // The chunks that take the place of list[first, last) (the chunks that
+    // hold the edit; none in an empty table) when [offset, offset + length)
+    // becomes `pieces`. Changes nothing yet.
+    std::vector<Chunk> NewChunks(std::size_t first, std::size_t last, std::size_t offset, std::size_t length,
+                                 const TextSnapshot& pieces);
     // Puts `fresh` in place of list[first, last), keeping the totals.
     void Replace(std::size_t first, std::size_t last, std::vector<Chunk>&& fresh);
-    // Puts `bytes`, in a buffer of their own, in place of list[first, last);
-    // returns the number of chunks they became.
-    std::size_t Splice(std::size_t first, std::size_t last, std::string&& bytes);
     // Joins list[first] and list[first + 1] and cuts them again; returns the
     // number of chunks they became.
     std::size_t MergePair(std::size_t first);
@@ -68,6 +76,12 @@ struct TextStore::Chunks {
     // chunks an edit just made.
     void Settle(std::size_t first, std::size_t count);
 
+    // ---- the running sums, repaired before they are read ----
+    std::size_t Start(std::size_t index);
+    std::size_t End(std::size_t index) { return Start(index) + list[index].length; }
+    std::size_t LineBreaksBefore(std::size_t index);
+    std::size_t Utf16Before(std::size_t index);
+
     // ---- finding chunks (the table must not be empty) ----
     void RepairBytes();
     // The chunk holding byte `offset`; the last chunk for offset == size.
@@ -76,7 +90,7 @@ struct TextStore::Chunks {
     std::size_t Units(std::size_t index);
     // UTF-16 units of whole characters of the text.
     std::size_t UnitsOf(std::string_view bytes) const;
-    // Makes utf16Before right for list[0 .. index].
+    // Makes the UTF-16 sums right for list[0 .. index].
     void RepairUtf16Through(std::size_t index);
     // The chunk holding UTF-16 position `unit`, or list.size() past the end.
     std::size_t FindUnit(std::size_t unit);
@@ -91,4 +105,3 @@ struct TextStore::Chunks {
     // The offset of LF number `index` (0-based, index < lineBreaks).
     std::size_t LineFeedAt(std::size_t index);
 };
-

@@ -6,7 +6,7 @@ namespace {
 
 bool Inserts(const TextChange& change)
 {
-    return !change.inserted.empty();
+    return !change.inserted.Empty();
 }
 
 bool IsKeyDeletion(EditKind kind)
@@ -27,7 +27,7 @@ bool IsLoneLineBreak(EditKind kind, const TextChange& change)
 
 void UndoLog::Record(EditKind kind, TextChange change, TextSelection, TextSelection)
 {
-    if (change.removed.empty() && change.inserted.empty())
+    if (change.removed.Empty() && change.inserted.Empty())
         return;
     const bool afterUndoOfSameSort = SameSortAsUndone(change);
     undone_.clear();
@@ -49,12 +49,12 @@ bool UndoLog::JoinsLastStep(EditKind kind, const TextChange& change) const
     const Step& step = done_.back();
     const TextChange& last = step.changes.back();
     if (kind == EditKind::Typing) {
-        return change.removed.empty() && Inserts(last) && !IsLoneLineBreak(step.lastKind, last) &&
-               change.offset == last.offset + last.inserted.size();
+        return change.removed.Empty() && Inserts(last) && !IsLoneLineBreak(step.lastKind, last) &&
+               change.offset == last.offset + last.inserted.Size();
     }
     if (IsKeyDeletion(kind)) {
         return !Inserts(change) && IsKeyDeletion(step.lastKind) &&
-               (change.offset == last.offset || change.offset + change.removed.size() == last.offset);
+               (change.offset == last.offset || change.offset + change.removed.Size() == last.offset);
     }
     return false;
 }
@@ -74,12 +74,11 @@ bool UndoLog::SameSortAsUndone(const TextChange& change) const
 void UndoLog::Join(TextChange& last, TextChange&& change)
 {
     if (Inserts(change)) {
-        last.inserted.append(change.inserted);
+        last.inserted.Append(std::move(change.inserted));
     } else if (change.offset == last.offset) {
-        last.removed.append(change.removed);
+        last.removed.Append(std::move(change.removed));
     } else {
-        change.removed.append(last.removed);
-        last.removed = std::move(change.removed);
+        last.removed.Prepend(std::move(change.removed));
         last.offset = change.offset;
     }
 }
@@ -120,19 +119,40 @@ bool UndoLog::CanRedo() const
     return !undone_.empty();
 }
 
+void UndoLog::Apply(TextStore& store, const std::vector<const TextChange*>& changes, bool forward)
+{
+    auto apply = [&store](const TextChange& change, bool redo) {
+        const TextSnapshot& from = redo ? change.removed : change.inserted;
+        store.Replace(change.offset, from.Size(), redo ? change.inserted : change.removed);
+    };
+    std::size_t done = 0;
+    try {
+        for (; done < changes.size(); ++done)
+            apply(*changes[done], forward);
+    } catch (...) {
+        // Each Replace is whole or nothing: taking back the ones made leaves
+        // the text as the step found it. Putting back shared pieces needs
+        // little memory, but should it fail too the text is still whole.
+        while (done-- > 0)
+            apply(*changes[done], !forward);
+        throw;
+    }
+}
+
 std::optional<UndoResult> UndoLog::Undo(TextStore& store)
 {
     if (done_.empty())
         return std::nullopt;
-    UndoResult result;
     const std::vector<TextChange>& changes = done_.back().changes;
-    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
-        store.Erase(change->offset, change->inserted.size());
-        store.Insert(change->offset, change->removed);
-        result.changes.push_back({change->offset, change->inserted.size(), change->removed.size()});
-    }
+    std::vector<const TextChange*> order;
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+        order.push_back(&*change);
+    Apply(store, order, false);
+    UndoResult result;
+    for (const TextChange* change : order)
+        result.changes.push_back({change->offset, change->inserted.Size(), change->removed.Size()});
     const TextChange& first = changes.front();
-    const std::size_t caret = first.offset + first.removed.size();
+    const std::size_t caret = first.offset + first.removed.Size();
     result.selection = {caret, caret};
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
@@ -143,15 +163,16 @@ std::optional<UndoResult> UndoLog::Redo(TextStore& store)
 {
     if (undone_.empty())
         return std::nullopt;
-    UndoResult result;
     const std::vector<TextChange>& changes = undone_.back().changes;
-    for (const TextChange& change : changes) {
-        store.Erase(change.offset, change.removed.size());
-        store.Insert(change.offset, change.inserted);
-        result.changes.push_back({change.offset, change.removed.size(), change.inserted.size()});
-    }
+    std::vector<const TextChange*> order;
+    for (const TextChange& change : changes)
+        order.push_back(&change);
+    Apply(store, order, true);
+    UndoResult result;
+    for (const TextChange* change : order)
+        result.changes.push_back({change->offset, change->removed.Size(), change->inserted.Size()});
     const TextChange& last = changes.back();
-    const std::size_t caret = last.offset + last.inserted.size();
+    const std::size_t caret = last.offset + last.inserted.Size();
     result.selection = {caret, caret};
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();

@@ -14,8 +14,10 @@
 // - right after an undo, an edit of the same sort as the step undone (both
 //   insert, or both only remove) starts a step.
 //
-// The log keeps the bytes each step removed and inserted, so undo and redo
-// act on a TextStore directly. Like the platform's field, undo and redo give
+// The log keeps the bytes each step removed and inserted as TextSnapshots,
+// sharing the store's immutable chunks rather than copying them, so undo and
+// redo act on a TextStore directly and a large deletion costs no second copy
+// of the text. Like the platform's field, undo and redo give
 // back no selection: a bare caret at the end of what they changed.
 
 #include "engine/text_store.h"
@@ -42,8 +44,8 @@ enum class EditKind {
 // One change of the text: at `offset`, `removed` was replaced by `inserted`.
 struct TextChange {
     std::size_t offset = 0;
-    std::string removed;
-    std::string inserted;
+    TextSnapshot removed;
+    TextSnapshot inserted;
 };
 
 // Where a change happened, by length only (for relayout and for listeners).
@@ -77,7 +79,9 @@ public:
     // Undoes the last step in `store`: the caret to restore (after the bytes
     // put back by the step's first change) and the changes made, in the
     // order made; nothing when there is nothing to undo. Redo gives the caret
-    // after the bytes inserted by the step's last change.
+    // after the bytes inserted by the step's last change. When the store
+    // throws (out of memory), the changes already made are taken back, the
+    // step stays where it was, and the exception goes on.
     std::optional<UndoResult> Undo(TextStore& store);
     std::optional<UndoResult> Redo(TextStore& store);
 
@@ -97,6 +101,9 @@ private:
     // both only remove (the platform's field then starts a new step).
     bool SameSortAsUndone(const TextChange& change) const;
     static void Join(TextChange& last, TextChange&& change);
+    // Applies `changes` to `store` in order, each as `from` replaced by
+    // `to`; all or none of them.
+    static void Apply(TextStore& store, const std::vector<const TextChange*>& changes, bool forward);
 
     std::vector<Step> done_;   // oldest first
     std::vector<Step> undone_; // the most recently undone last

@@ -32,9 +32,9 @@ public:
 
     void Edit(EditKind kind, std::size_t offset, std::size_t length, const std::string& inserted)
     {
-        TextChange change{offset, store_.Read(offset, length), inserted};
-        store_.Erase(offset, length);
-        store_.Insert(offset, inserted);
+        TextChange change{offset, store_.Slice(offset, length), {}};
+        store_.Replace(offset, length, inserted);
+        change.inserted = store_.Slice(offset, inserted.size());
         const std::size_t caret = offset + inserted.size();
         log_.Record(kind, std::move(change), {offset, offset + length}, {caret, caret});
         caret_ = caret;
@@ -248,6 +248,62 @@ TEST(UndoLog, ReportsTheChangesInTheOrderMade)
     EXPECT_EQ(editor.LastChanges(), (Changes{{2, 2, 0}, {0, 0, 2}}));
     ASSERT_TRUE(editor.Redo());
     EXPECT_EQ(editor.LastChanges(), (Changes{{0, 2, 0}, {2, 0, 2}}));
+}
+
+// Edits that change the first chunk of a text of several, undone and redone
+// with nothing in between: every byte comes back.
+TEST(UndoLog, UndoesEditsOverTheFirstChunk)
+{
+    const std::string text(40000, 'a');
+    const struct {
+        const char* name;
+        std::size_t length;
+        std::string inserted;
+    } cases[] = {
+        {"byte 0 replaced by a paste of 12,288 bytes", 1, std::string(12288, 'p')},
+        {"the first 12,288 bytes replaced by a typed letter", 12288, "x"},
+        {"the first 12,288 bytes deleted", 12288, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(text);
+        editor.Edit(EditKind::Other, 0, c.length, c.inserted);
+        const std::string edited = text.substr(0, 0) + c.inserted + text.substr(c.length);
+        ASSERT_EQ(editor.Text(), edited);
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(editor.Text(), text);
+        EXPECT_FALSE(editor.Log().CanUndo());
+        ASSERT_TRUE(editor.Redo());
+        EXPECT_EQ(editor.Text(), edited);
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(editor.Text(), text);
+    }
+}
+
+// Deleting a whole large text and taking the deletion back gives the very
+// bytes that were read: the log keeps the store's chunks, not a copy.
+TEST(UndoLog, KeepsWhatItRemovesWithoutACopy)
+{
+    std::string bytes;
+    while (bytes.size() < 4 * 1024 * 1024)
+        bytes += "lorem ipsum dolor\r\n";
+    const std::string text = bytes;
+    const char* buffer = bytes.data();
+    TextStore store(Utf8CodePage());
+    store.Adopt(std::move(bytes));
+    UndoLog log;
+    TextChange change{0, store.Slice(0, store.Size()), {}};
+    store.Replace(0, store.Size(), TextSnapshot());
+    log.Record(EditKind::Other, std::move(change), {}, {});
+
+    ASSERT_TRUE(log.Undo(store));
+    const TextSnapshot back = store.Snapshot();
+    EXPECT_EQ(back.ToString(), text);
+    for (const std::string_view piece : back.Pieces())
+        ASSERT_TRUE(piece.data() >= buffer && piece.data() + piece.size() <= buffer + text.size())
+            << "a copy of " << piece.size() << " bytes";
+    ASSERT_TRUE(log.Redo(store));
+    EXPECT_EQ(store.Size(), 0u);
 }
 
 TEST(UndoLog, ANewEditEndsRedoAnEmptyChangeIsNoEdit)

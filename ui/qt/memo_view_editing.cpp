@@ -71,12 +71,11 @@ void MemoView::Replace(std::size_t offset, std::size_t length, std::string_view 
                        TextSelection after)
 {
     const TextSelection before = selection_;
-    TextChange change{offset, length > 0 ? store_.Read(offset, length) : std::string(), std::string(bytes)};
-    if (length > 0)
-        store_.Erase(offset, length);
-    if (!bytes.empty())
-        store_.Insert(offset, bytes);
-    undo_.Record(kind, std::move(change), before, after);
+    // The log shares the store's chunks: removing a large text and taking
+    // the removal back costs no copy of it.
+    TextSnapshot removed = store_.Slice(offset, length);
+    store_.Replace(offset, length, bytes);
+    undo_.Record(kind, {offset, std::move(removed), store_.Slice(offset, bytes.size())}, before, after);
     AfterChange(offset, length, bytes.size());
     SelectAfterEdit(after);
 }

@@ -6,7 +6,6 @@
 
 #include "ui/win32/memo_edit_text.h"
 #include "ui/win32/memo_host.h"
-#include "vcl/code_page.h"
 
 namespace {
 
@@ -50,12 +49,11 @@ std::string TMemo::GetText() const
 }
 
 // The EDIT keeps its text to itself: the snapshot is a copy, made on the
-// window's thread, that later typing does not touch.
+// window's thread, that later typing does not touch. Its bytes are the
+// field's exactly, lone line breaks included: Save writes what it holds.
 TextSnapshot TMemo::Snapshot() const
 {
-    TextStore store(SystemCodePage());
-    store.Adopt(GetText());
-    return store.Snapshot();
+    return TextSnapshot::Of(GetText());
 }
 
 bool TMemo::PutText(const char* text, std::size_t)
