@@ -144,7 +144,8 @@ TEST(TextStorePieces, MoveWithoutCopies)
     store.Replace(0, 0, all);
     ExpectHolds(store, text);
     shared = 0;
-    for (const std::string_view piece : store.Snapshot().Pieces())
+    const TextSnapshot back = store.Snapshot();
+    for (const std::string_view piece : back.Pieces())
         shared += Inside(piece, buffer, text.size()) ? piece.size() : 0;
     EXPECT_EQ(shared, text.size()) << "the text was copied on its way back";
 }
