@@ -180,6 +180,8 @@ private:
         log_.Record(kind, std::move(change), {}, {});
         if (groups_ > 0 && data_.ConsumeIntegralInRange(0, 3) == 0)
             log_.EndStep(), --groups_;
+        if (removed == 0 && inserted.empty())
+            return;  // no edit: the log keeps its redo steps too
         model_.text.replace(at, removed, inserted);
         history_.resize(current_ + 1);
         history_.push_back(model_.text);
