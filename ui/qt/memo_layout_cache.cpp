@@ -1,11 +1,15 @@
 #include "ui/qt/memo_layout_cache.h"
 
+#include "ui/qt/memo_layout_cut.h"
+
 #include <algorithm>
 
 namespace {
 
 // About 20 MiB of shaped glyphs: many screenfuls, even of the longest units.
 constexpr std::size_t Budget = std::size_t(1) << 19;
+// Cuts kept at most: a walk through a paragraph of 60 MiB.
+constexpr std::size_t CutBudget = 4096;
 
 } // namespace
 
@@ -73,15 +77,48 @@ void MemoLayout::Cache::Trim(const LaidOutUnit* keep)
     });
 }
 
-void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
+const std::size_t* MemoLayout::Cache::FindCut(std::size_t edge, std::size_t limit,
+                                              Qt::LayoutDirection direction) const
+{
+    const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), edge,
+                                     [](const KnownCut& known, std::size_t at) { return known.edge < at; });
+    if (at == cuts_.end() || at->edge != edge || at->limit != limit || at->direction != direction)
+        return nullptr;
+    return &at->cut;
+}
+
+void MemoLayout::Cache::KeepCut(const KnownCut& cut)
+{
+    if (cuts_.size() >= CutBudget)
+        cuts_.clear();
+    const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), cut.edge,
+                                     [](const KnownCut& known, std::size_t edge) { return known.edge < edge; });
+    if (at != cuts_.end() && at->edge == cut.edge)
+        *at = cut;
+    else
+        cuts_.insert(at, cut);
+}
+
+void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted, bool cuts)
 {
     lastUnit.reset();
+    longDirection.reset();
     const std::size_t changedEnd = offset + removed;
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
     // A unit ending right where bytes went in grows by them, and one
-    // starting there does too: both count as touched.
+    // starting there does too: both count as touched. In a long paragraph a
+    // unit's end is a cut, made in the CutAhead bytes after a chunk edge from
+    // the bytes CutBack in front of that edge to CutContext past the cut's
+    // limit: a cut that the change can move lies in [nearFrom, nearTo].
+    // (Where the store moves a chunk edge of its own accord, the units on
+    // either side of it no longer match what is asked for: Find() sees to
+    // them.)
+    const std::size_t nearFrom = offset - std::min(offset, cuts ? CutAhead + CutContext : 0);
+    const std::size_t nearTo = changedEnd + (cuts ? CutBack + CutAhead : 0);
+    const auto near = [&](std::size_t boundary) { return boundary >= nearFrom && boundary <= nearTo; };
     std::erase_if(units_, [&](const std::unique_ptr<LaidOutUnit>& unit) {
-        if (unit->Start() > changedEnd || unit->End() < offset)
+        const bool touched = unit->Start() <= changedEnd && unit->End() >= offset;
+        if (!touched && !near(unit->Start()) && !near(unit->End()))
             return false;
         weight_ -= unit->Weight();
         return true;
@@ -90,6 +127,18 @@ void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std
                                     [](std::size_t end, const auto& unit) { return end < unit->Start(); });
          at != units_.end(); ++at)
         (*at)->Shift(delta);
+    // A cut reads CutBack bytes in front of its edge and up to CutAhead +
+    // CutContext bytes after it.
+    std::erase_if(cuts_, [&](const KnownCut& known) {
+        return known.edge <= changedEnd + CutBack && known.edge + CutAhead + CutContext >= offset;
+    });
+    for (KnownCut& known : cuts_) {
+        if (known.edge > changedEnd) {
+            known.edge += delta;
+            known.limit += delta;
+            known.cut += delta;
+        }
+    }
 }
 
 void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction)
@@ -105,6 +154,8 @@ void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::Layout
 void MemoLayout::Cache::Clear()
 {
     lastUnit.reset();
+    longDirection.reset();
+    cuts_.clear();
     units_.clear();
     weight_ = 0;
 }
