@@ -224,8 +224,7 @@ TEST(MemoLayoutCache, AnEditInALongParagraphLaysOutOnlyItsUnitAgain)
     };
     askAll(0);
     const std::size_t before = layout.LayoutsDone();
-    // Far from both cuts of the unit, which an edit near them may move.
-    const std::size_t at = store.CharacterStart(units[middle].start + (units[middle].end - units[middle].start) / 3);
+    const std::size_t at = store.CharacterStart(units[middle].start + 100);
     store.Insert(at, "new words ");
     layout.TextChanged(at, 0, 10);
     askAll(10);

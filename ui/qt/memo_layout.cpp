@@ -98,10 +98,23 @@ void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_
 {
     const std::size_t first = store_.ParagraphStart(offset);
     const std::size_t last = store_.ParagraphStart(offset + inserted);
+    cache_->TextChanged(offset, removed, inserted);
     // In a long paragraph a change may move a cut some KiB away, and with it
-    // the ends of the units on either side.
-    const bool cuts = store_.ParagraphEnd(first) - first > UnitLimit || store_.ParagraphEnd(last) - last > UnitLimit;
-    cache_->TextChanged(offset, removed, inserted, cuts);
+    // the ends of the units on either side. A cut is made in the CutAhead
+    // bytes after a chunk edge, from the bytes CutBack in front of the edge
+    // up to CutContext past its limit, so the cuts the change may have moved
+    // lie in [near, far]; the units there are kept only where their cuts
+    // stayed. (Where the store moves a chunk edge of its own accord further
+    // away, the units on either side no longer match what is asked for, and
+    // Find() drops them.)
+    if (store_.ParagraphEnd(first) - first > UnitLimit || store_.ParagraphEnd(last) - last > UnitLimit) {
+        const std::size_t near = offset - std::min(offset, CutAhead + CutContext);
+        const std::size_t far = offset + inserted + CutBack + CutAhead;
+        cache_->DropMoved(near, far, [&](std::size_t start, std::size_t end) {
+            const Unit unit = UnitAt(start);
+            return unit.start == start && unit.end == end;
+        });
+    }
     // Every unit of a long paragraph runs the way its start says: a change
     // there, or a paragraph split or joined, may turn units round that the
     // change did not touch.

@@ -99,26 +99,16 @@ void MemoLayout::Cache::KeepCut(const KnownCut& cut)
         cuts_.insert(at, cut);
 }
 
-void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted, bool cuts)
+void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
 {
     lastUnit.reset();
     longDirection.reset();
     const std::size_t changedEnd = offset + removed;
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
     // A unit ending right where bytes went in grows by them, and one
-    // starting there does too: both count as touched. In a long paragraph a
-    // unit's end is a cut, made in the CutAhead bytes after a chunk edge from
-    // the bytes CutBack in front of that edge to CutContext past the cut's
-    // limit: a cut that the change can move lies in [nearFrom, nearTo].
-    // (Where the store moves a chunk edge of its own accord, the units on
-    // either side of it no longer match what is asked for: Find() sees to
-    // them.)
-    const std::size_t nearFrom = offset - std::min(offset, cuts ? CutAhead + CutContext : 0);
-    const std::size_t nearTo = changedEnd + (cuts ? CutBack + CutAhead : 0);
-    const auto near = [&](std::size_t boundary) { return boundary >= nearFrom && boundary <= nearTo; };
+    // starting there does too: both count as touched.
     std::erase_if(units_, [&](const std::unique_ptr<LaidOutUnit>& unit) {
-        const bool touched = unit->Start() <= changedEnd && unit->End() >= offset;
-        if (!touched && !near(unit->Start()) && !near(unit->End()))
+        if (unit->Start() > changedEnd || unit->End() < offset)
             return false;
         weight_ -= unit->Weight();
         return true;
@@ -139,6 +129,18 @@ void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std
             known.cut += delta;
         }
     }
+}
+
+void MemoLayout::Cache::DropMoved(std::size_t from, std::size_t to,
+                                  const std::function<bool(std::size_t, std::size_t)>& stillThere)
+{
+    const auto near = [&](std::size_t boundary) { return boundary >= from && boundary <= to; };
+    std::erase_if(units_, [&](const std::unique_ptr<LaidOutUnit>& unit) {
+        if (!(near(unit->Start()) || near(unit->End())) || stillThere(unit->Start(), unit->End()))
+            return false;
+        weight_ -= unit->Weight();
+        return true;
+    });
 }
 
 void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction)

@@ -8,6 +8,7 @@
 #include "ui/qt/memo_layout_unit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,10 +46,12 @@ struct MemoLayout::Cache {
     // Keeps `unit` (the newest of all), dropping old ones past the budget.
     LaidOutUnit& Keep(std::unique_ptr<LaidOutUnit> unit);
     // At `offset`, `removed` bytes became `inserted`: drops the units that
-    // held or touched them, the cuts that read them and, when `cuts` (the
-    // change is in a long paragraph), the units that end or start at a cut
-    // the change may move; moves the ones after them.
-    void TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted, bool cuts);
+    // held or touched them and the cuts that read them, and moves the ones
+    // after them.
+    void TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted);
+    // Drops the units starting or ending in [from, to] for which
+    // `stillThere(start, end)` is false: the ones whose cuts moved.
+    void DropMoved(std::size_t from, std::size_t to, const std::function<bool(std::size_t, std::size_t)>& stillThere);
     // Drops the units starting in [from, to] that run against `direction`.
     void DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction);
     void Clear();
