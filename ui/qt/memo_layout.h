@@ -6,13 +6,15 @@
 // one QTextLayout, so its wrapping is exactly that of the paragraph laid out
 // whole. A longer paragraph is cut near the store's chunk edges into units
 // of a few KiB (short end pieces joined to their neighbour), each laid out
-// alone. A cut falls on a grapheme boundary, so no visual line starts inside
-// a cluster, and where wrapping the paragraph as one would start a visual
-// line, found from a bounded window around the edge (memo_layout_cut.h). In
-// text with spaces the lines then come out as the paragraph's own; where the
-// window's wrap and the paragraph's do not meet (text without break
-// opportunities wrapped anywhere, or no wrapping at all) the visual line in
-// front of a cut may still end early.
+// alone. Each cut is found from a bounded window around its edge
+// (memo_layout_cut.h) and falls on a grapheme boundary, so no visual line
+// starts inside a cluster; in text with spaces it falls on a line-break
+// opportunity, and wrapped, where the paragraph laid out whole most likely
+// starts a visual line. Where that guess is right, as it mostly is in lines
+// of a handful of words, the lines come out as the paragraph's own; where
+// it is not (lines of twenty words or more, text without spaces, no
+// wrapping) the visual line in front of a cut may still end early, at a
+// word where there are words.
 //
 // Caret positions, character steps, word moves and the word under a double
 // click are the whole paragraph's, whatever the cuts: a word move or a word
@@ -20,9 +22,10 @@
 // the cut does not end, of up to WordReach bytes either side.
 //
 // Laid-out units are kept in a cache bounded in characters, least recently
-// used first out; a change of the text drops only the units it touched, a
-// change of font, width, alignment or tabs drops them all (the next paint
-// lays out only the visible ones again).
+// used first out; a change of the text drops the units it touched and, in
+// a long paragraph, those on either side of a cut it moved; a change of
+// font, width, alignment or tabs drops them all (the next paint lays out
+// only the visible ones again).
 //
 // x and y are in text coordinates: x = 0 is the left edge of the text area
 // inside the margins, y = 0 the top of a unit's first visual line; lines are
