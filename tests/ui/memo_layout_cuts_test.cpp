@@ -184,7 +184,7 @@ TEST(MemoLayoutCuts, NoVisualLineOrCaretPositionIsInsideACluster)
 
 // Right and Left (and Delete, which takes what Right passes) step over
 // exactly the paragraph's graphemes, at cuts too.
-TEST(MemoLayoutCuts, CharacterStepsAreThePargraphsGraphemes)
+TEST(MemoLayoutCuts, CharacterStepsAreTheParagraphsGraphemes)
 {
     for (const ClusterCase& c : Clusters) {
         SCOPED_TRACE(c.name);
