@@ -5,6 +5,9 @@
 //   repaint/<where>         the same screen painted again from the cache
 //   keystroke/<paragraph>   one byte typed or deleted mid-paragraph, then the
 //                           screen around it painted again
+//   word/<what>             a double click or a Ctrl+Right in the middle of
+//                           one word of 10 MiB, looked at up to
+//                           MemoLayout::WordReach either side
 // The texts are made here; an optional last argument gives the size of the
 // big text in MiB (100 unless told; the smoke test uses 1).
 
@@ -126,6 +129,19 @@ void Keystroke(benchmark::State& state, TextStore* store)
         double(layout.LayoutsDone() - before) / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
+void HugeWord(benchmark::State& state, const TextStore* store, bool doubleClick)
+{
+    MemoLayout layout(*store);
+    Configure(layout);
+    const std::size_t middle = store->CharacterStart(store->Size() / 2);
+    for (auto _ : state) {
+        if (doubleClick)
+            benchmark::DoNotOptimize(layout.WordAt(middle));
+        else
+            benchmark::DoNotOptimize(layout.NextCursorPosition(middle, QTextLayout::SkipWords));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +177,13 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("keystroke/") + label).c_str(), Keystroke, &store)
             ->Unit(benchmark::kMillisecond);
     }
+    TextStore& word = stores.emplace_back(Utf8CodePage());
+    word.Adopt(std::string(longLine, 'w'));
+    const TextStore* run = &word;
+    benchmark::RegisterBenchmark("word/double click in a word of 10 MiB", HugeWord, run, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("word/Ctrl+Right in a word of 10 MiB", HugeWord, run, false)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -327,6 +327,10 @@ const std::u16string Words = u"Hello, world! Съешь-ка ещё... foo_bar 4
 const std::u16string Tabs = u"a\tb\t\tc\r\n\tindented\ttext\r\n\t\t";
 const std::u16string Emoji = u"x😀y😀😀z\r\n😀 end";
 const std::u16string Combining = u"e\u0301te\u0301 cafe\u0301\r\nn\u0303o";
+// Clusters of several code points: a ZWJ family, a skin tone, two marks on
+// one letter, two flags.
+const std::u16string Clusters = u"\U0001F468\u200D\U0001F469\u200D\U0001F467 x e\u0301\u0302 \U0001F44D\U0001F3FDy\r\n"
+                                u"\U0001F1FA\U0001F1E6\U0001F1E9\U0001F1EA a\u0308\u0323 end";
 // Bytes that UTF-8 cannot decode; in windows-1251 an unassigned byte, a
 // no-break space and two letters.
 const std::u16string Escaped = u"ok\xDCFF\xDC98 \xDCA0" u"x\xDCC3(\r\nend";
@@ -480,6 +484,12 @@ std::vector<NamedSequence> UndoAndCharacterSequences()
          Steps().Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Backspace).Key(Qt::Key_Delete).Key(Qt::Key_Right, Shift)
              .Key(Qt::Key_Right, Ctrl).Key(Qt::Key_Down).Key(Qt::Key_Right).Key(Qt::Key_Backspace)
              .Type(u"e\u0301").Key(Qt::Key_Left).Key(Qt::Key_Z, Ctrl)},
+        {"ZwjEmojiAndMarks", Clusters,
+         Steps().Key(Qt::Key_Right, {}, 8).Key(Qt::Key_Left, {}, 3).Key(Qt::Key_Right, Shift, 2).Key(Qt::Key_Delete)
+             .Key(Qt::Key_Backspace, {}, 2).Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, Ctrl, 2).Key(Qt::Key_Down)
+             .Key(Qt::Key_Delete).Key(Qt::Key_End).Key(Qt::Key_Backspace).Type(u"\U0001F469\u200D\U0001F467")
+             .Key(Qt::Key_Left).Key(Qt::Key_Delete).Key(Qt::Key_Home, Ctrl).Key(Qt::Key_Delete).Key(Qt::Key_Z, Ctrl, 3)
+             .DoubleClick(At(0, 10)).DoubleClick(At(1, 60))},
         {"EscapedBytes", Escaped,
          Steps().Key(Qt::Key_Right, {}, 4).Key(Qt::Key_Right, Shift, 2).Key(Qt::Key_Delete).Key(Qt::Key_Backspace)
              .Key(Qt::Key_Right, Ctrl).Key(Qt::Key_Left, Ctrl).Key(Qt::Key_End).Type(u"ж").Key(Qt::Key_Down)
@@ -514,10 +524,42 @@ std::vector<NamedSequence> MouseSequences()
     };
 }
 
+// One paragraph of more than UnitLimit bytes in either code page, laid out in
+// pieces: words of 700 decomposed letters e, 2 KiB each in UTF-8, so that
+// the store's chunk edges (which look back only 1 KiB for a space) fall
+// inside words, between letters and their accents. Visual lines near a
+// piece's end may differ from the stock field's, so only keys that do not
+// go by visual lines are given.
+std::u16string LongParagraphOfClusters()
+{
+    std::u16string word;
+    for (int i = 0; i < 700; ++i)
+        word += u"e\u0301";
+    std::u16string text = u"start ";
+    for (int i = 0; i < 60; ++i)
+        text += word + (i % 5 == 4 ? u",  " : u" ");
+    return text + u"end\r\nnext";
+}
+
+// Word keys over the pieces of a long paragraph, and characters at its end.
+std::vector<NamedSequence> LongParagraphSequences()
+{
+    return {
+        {"WordKeysOverPiecesOfALongParagraph", LongParagraphOfClusters(),
+         Steps().Key(Qt::Key_Right, Ctrl, 75).Key(Qt::Key_Left, Ctrl, 75).Key(Qt::Key_Right, Ctrl, 9)
+             .Key(Qt::Key_Right, CtrlShift, 3).Key(Qt::Key_Left, CtrlShift, 5).Key(Qt::Key_Delete, Ctrl)
+             .Key(Qt::Key_Right, Ctrl, 14).Key(Qt::Key_Backspace, Ctrl, 2).Key(Qt::Key_Delete, Ctrl, 2)
+             .Key(Qt::Key_Z, Ctrl, 2).Key(Qt::Key_End, Ctrl)
+             .Key(Qt::Key_Left, {}, 8).Key(Qt::Key_Backspace, {}, 2).Key(Qt::Key_Delete, {}, 2)
+             .Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Z, Ctrl, 3)},
+    };
+}
+
 std::vector<NamedSequence> NamedSequences()
 {
     std::vector<NamedSequence> all;
-    for (auto group : {MovingSequences, EditingSequences, UndoAndCharacterSequences, MouseSequences}) {
+    for (auto group :
+         {MovingSequences, EditingSequences, UndoAndCharacterSequences, MouseSequences, LongParagraphSequences}) {
         std::vector<NamedSequence> sequences = group();
         all.insert(all.end(), sequences.begin(), sequences.end());
     }

@@ -126,7 +126,8 @@ std::vector<MemoLayout::Unit> UnitsOfParagraph(const MemoLayout& layout, const T
     }
 }
 
-TEST(MemoLayoutUnits, LongParagraphsAreCutAtChunkEdgesWithNoSliverAtTheirEnds)
+// Each cut is made in the 2 KiB after a chunk edge (memo_layout_cut.h).
+TEST(MemoLayoutUnits, LongParagraphsAreCutNearChunkEdgesWithNoSliverAtTheirEnds)
 {
     std::string cyrillicRun;
     while (cyrillicRun.size() < 150 * KiB)
@@ -156,10 +157,12 @@ TEST(MemoLayoutUnits, LongParagraphsAreCutAtChunkEdgesWithNoSliverAtTheirEnds)
             continue;
         }
         EXPECT_GE(units.front().end - units.front().start, 2 * KiB);
-        EXPECT_GE(units.back().end - units.back().start, 2 * KiB);
+        EXPECT_GE(units.back().end - units.back().start, KiB);
         for (const MemoLayout::Unit& unit : units) {
-            EXPECT_LE(unit.end - unit.start, 18 * KiB);
-            EXPECT_EQ(store.ChunkEdgeAtOrBefore(unit.start) == unit.start, unit.start != start);
+            EXPECT_LE(unit.end - unit.start, 20 * KiB);
+            if (unit.start != start) {
+                EXPECT_LT(unit.start - store.ChunkEdgeAtOrBefore(unit.start), 2 * KiB);
+            }
             for (const std::size_t inside : {unit.start, (unit.start + unit.end) / 2, unit.end - 1}) {
                 const MemoLayout::Unit found = layout.UnitAt(inside);
                 EXPECT_EQ(std::pair(found.start, found.end), std::pair(unit.start, unit.end));

@@ -5,6 +5,7 @@
 #include "ui/qt/memo_layout.h"
 
 #include "ui/qt/memo_layout_cache.h"
+#include "ui/qt/memo_layout_cut.h"
 #include "ui/qt/memo_layout_unit.h"
 
 #include <QPainter>
@@ -95,12 +96,28 @@ int MemoLayout::LineHeight() const { return cache_->look.lineHeight; }
 
 void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
 {
-    cache_->TextChanged(offset, removed, inserted);
-    // Every unit of a long paragraph runs the way its first unit says: a
-    // change there, or a paragraph split or joined, may turn units round
-    // that the change did not touch.
     const std::size_t first = store_.ParagraphStart(offset);
     const std::size_t last = store_.ParagraphStart(offset + inserted);
+    cache_->TextChanged(offset, removed, inserted);
+    // In a long paragraph a change may move a cut some KiB away, and with it
+    // the ends of the units on either side. A cut is made in the CutAhead
+    // bytes after a chunk edge, from the bytes CutBack in front of the edge
+    // up to CutContext past its limit, so the cuts the change may have moved
+    // lie in [near, far]; the units there are kept only where their cuts
+    // stayed. (Where the store moves a chunk edge of its own accord further
+    // away, the units on either side no longer match what is asked for, and
+    // Find() drops them.)
+    if (store_.ParagraphEnd(first) - first > UnitLimit || store_.ParagraphEnd(last) - last > UnitLimit) {
+        const std::size_t near = offset - std::min(offset, CutAhead + CutContext);
+        const std::size_t far = offset + inserted + CutBack + CutAhead;
+        cache_->DropMoved(near, far, [&](std::size_t start, std::size_t end) {
+            const Unit unit = UnitAt(start);
+            return unit.start == start && unit.end == end;
+        });
+    }
+    // Every unit of a long paragraph runs the way its start says: a change
+    // there, or a paragraph split or joined, may turn units round that the
+    // change did not touch.
     for (const std::size_t start : {first, last}) {
         const std::size_t end = store_.ParagraphEnd(start);
         if (end - start > UnitLimit)
@@ -131,23 +148,51 @@ MemoLayout::Unit MemoLayout::UnitAt(std::size_t offset) const
     return *(cache_->lastUnit = p1 - p0 <= UnitLimit ? Unit{p0, p1} : CutUnitAt(offset, p0, p1));
 }
 
-// The cuts of a long paragraph [p0, p1) are the chunk edges at least
-// MinPiece from both its ends: found from the edges next to an offset, so
-// the unit of any offset costs a few store queries, never a walk.
+// A long paragraph [p0, p1) is cut near each chunk edge at least MinPiece
+// from both its ends, inside the chunk behind that edge, so the cuts keep
+// the edges' order: the cut of the edge at or before an offset, or failing
+// that the one before it, starts the offset's unit. Finding a unit costs a
+// few store queries and at most three cuts, and cuts are kept.
 MemoLayout::Unit MemoLayout::CutUnitAt(std::size_t offset, std::size_t p0, std::size_t p1) const
 {
-    const auto isCut = [&](std::size_t edge) { return edge >= p0 + MinPiece && edge + MinPiece <= p1; };
-    std::size_t start = store_.ChunkEdgeAtOrBefore(offset);
-    while (!isCut(start) && start > p0 + MinPiece)
-        start = store_.ChunkEdgeAtOrBefore(start - 1);
-    if (!isCut(start))
-        start = p0;
-    std::size_t end = store_.ChunkEdgeAfter(offset);
-    while (!isCut(end) && end + MinPiece <= p1)
-        end = store_.ChunkEdgeAfter(end);
-    if (!isCut(end))
-        end = p1;
-    return {start, end};
+    const auto isCandidate = [&](std::size_t edge) { return edge >= p0 + MinPiece && edge + MinPiece <= p1; };
+    Unit unit{p0, p1};
+    bool endFound = false;
+    for (std::size_t edge = store_.ChunkEdgeAtOrBefore(offset);; edge = store_.ChunkEdgeAtOrBefore(edge - 1)) {
+        if (isCandidate(edge)) {
+            const std::size_t cut = CutAt(edge, p0, p1);
+            if (cut <= offset) {
+                unit.start = cut;
+                break;
+            }
+            // Going back, the cuts only get smaller: the last one past the
+            // offset ends its unit.
+            unit.end = cut;
+            endFound = true;
+        }
+        if (edge <= p0 + MinPiece)
+            break;
+    }
+    if (endFound)
+        return unit;
+    std::size_t edge = store_.ChunkEdgeAfter(offset);
+    while (!isCandidate(edge) && edge + MinPiece <= p1)
+        edge = store_.ChunkEdgeAfter(edge);
+    if (isCandidate(edge))
+        unit.end = CutAt(edge, p0, p1);
+    return unit;
+}
+
+std::size_t MemoLayout::CutAt(std::size_t edge, std::size_t p0, std::size_t p1) const
+{
+    // Within the chunk behind the edge, and never leaving a sliver at the end.
+    const std::size_t limit = std::min({edge + CutAhead, store_.ChunkEdgeAfter(edge), p1 - MinPiece / 2});
+    const Qt::LayoutDirection direction = DirectionOfParagraph(p0);
+    if (const std::size_t* known = cache_->FindCut(edge, limit, direction))
+        return *known;
+    const std::size_t cut = PieceCut(store_, {edge, limit, p0, p1}, cache_->look, direction);
+    cache_->KeepCut({edge, limit, direction, cut});
+    return cut;
 }
 
 bool MemoLayout::EndsParagraph(std::size_t end) const { return end == store_.Size() || store_.At(end) == '\r'; }
@@ -171,15 +216,27 @@ std::optional<MemoLayout::Unit> MemoLayout::PreviousUnit(Unit unit) const
 Qt::LayoutDirection MemoLayout::DirectionOf(Unit unit, const QString& text) const
 {
     const std::size_t paragraphStart = store_.ParagraphStart(unit.start);
-    return paragraphStart == unit.start ? ParagraphDirection(text) : DirectionOfParagraph(paragraphStart);
+    const bool whole = paragraphStart == unit.start && EndsParagraph(unit.end);
+    return whole ? ParagraphDirection(text) : DirectionOfParagraph(paragraphStart);
 }
 
-// A paragraph without a strong letter in its whole first unit is taken as
-// left to right: looking further would walk the paragraph.
+// A long paragraph without a strong letter up to its first chunk edge that
+// may be cut at is taken as left to right: looking further would walk the
+// paragraph, and its cuts, which need its direction, are not known yet.
 Qt::LayoutDirection MemoLayout::DirectionOfParagraph(std::size_t start) const
 {
-    const Unit first = UnitAt(start);
-    return ParagraphDirection(DecodeUnit(store_.Read(first.start, first.end - first.start), store_.Code()));
+    const std::size_t end = store_.ParagraphEnd(start);
+    if (end - start <= UnitLimit)
+        return ParagraphDirection(DecodeUnit(store_.Read(start, end - start), store_.Code()));
+    if (cache_->longDirection && cache_->longDirection->first == start)
+        return cache_->longDirection->second;
+    const std::size_t earliest = start + MinPiece;
+    const std::size_t edge = store_.ChunkEdgeAtOrBefore(earliest);
+    const std::size_t to = std::min(end, edge == earliest ? edge : store_.ChunkEdgeAfter(earliest));
+    const Qt::LayoutDirection direction =
+        ParagraphDirection(DecodeUnit(store_.Read(start, to - start), store_.Code()));
+    cache_->longDirection = std::pair(start, direction);
+    return direction;
 }
 
 LaidOutUnit& MemoLayout::Laid(Unit unit)
@@ -282,43 +339,6 @@ std::size_t MemoLayout::OffsetAtX(VisualLine line, qreal x)
     const LaidOutUnit& laid = Laid(UnitAt(line.unitStart));
     const int index = std::clamp(line.line, 0, laid.LineCount() - 1);
     return laid.OffsetOf(laid.Layout().lineAt(index).xToCursor(x + LineIndent, QTextLine::CursorBetweenCharacters));
-}
-
-// Steps stay inside a unit, whose layout knows the graphemes and words; a
-// paragraph break is one step of its own, as in the stock field.
-std::size_t MemoLayout::NextCursorPosition(std::size_t offset, QTextLayout::CursorMode mode)
-{
-    if (offset >= store_.Size())
-        return store_.Size();
-    const Unit unit = UnitAt(offset);
-    if (offset == unit.end)
-        return unit.end + 2;
-    const LaidOutUnit& laid = Laid(unit);
-    return laid.OffsetOf(laid.Layout().nextCursorPosition(laid.PositionOf(offset), mode));
-}
-
-std::size_t MemoLayout::PreviousCursorPosition(std::size_t offset, QTextLayout::CursorMode mode)
-{
-    if (offset == 0)
-        return 0;
-    offset = std::min(offset, store_.Size());
-    Unit unit = UnitAt(offset);
-    if (offset == unit.start) {
-        if (store_.At(offset - 1) == '\n')
-            return offset - 2;
-        unit = UnitAt(offset - 1);
-    }
-    const LaidOutUnit& laid = Laid(unit);
-    return laid.OffsetOf(laid.Layout().previousCursorPosition(laid.PositionOf(offset), mode));
-}
-
-// A word is looked for in the unit of `offset` only: one that runs over a
-// cut in a long paragraph is taken up to the cut.
-std::pair<std::size_t, std::size_t> MemoLayout::WordAt(std::size_t offset)
-{
-    const LaidOutUnit& laid = Laid(UnitAt(offset));
-    const auto [from, to] = laid.WordAround(laid.PositionOf(offset));
-    return {laid.OffsetOf(from), laid.OffsetOf(to)};
 }
 
 // ---------------------------------------------------------------------------

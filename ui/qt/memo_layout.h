@@ -4,14 +4,28 @@
 //
 // A layout unit is a whole paragraph of up to UnitLimit bytes, laid out by
 // one QTextLayout, so its wrapping is exactly that of the paragraph laid out
-// whole. A longer paragraph is cut at the store's chunk edges into units of
-// a few KiB (short end pieces joined to their neighbour); each unit is laid
-// out alone, so a visual line may end early where a unit ends.
+// whole. A longer paragraph is cut near the store's chunk edges into units
+// of a few KiB (short end pieces joined to their neighbour), each laid out
+// alone. Each cut is found from a bounded window around its edge
+// (memo_layout_cut.h) and falls on a grapheme boundary, so no visual line
+// starts inside a cluster; in text with spaces it falls on a line-break
+// opportunity, and wrapped, where the paragraph laid out whole most likely
+// starts a visual line. Where that guess is right, as it mostly is in lines
+// of a handful of words, the lines come out as the paragraph's own; where
+// it is not (lines of twenty words or more, text without spaces, no
+// wrapping) the visual line in front of a cut may still end early, at a
+// word where there are words.
+//
+// Caret positions, character steps, word moves and the word under a double
+// click are the whole paragraph's, whatever the cuts: a word move or a word
+// that reaches a cut is looked for again in a window of the paragraph that
+// the cut does not end, of up to WordReach bytes either side.
 //
 // Laid-out units are kept in a cache bounded in characters, least recently
-// used first out; a change of the text drops only the units it touched, a
-// change of font, width, alignment or tabs drops them all (the next paint
-// lays out only the visible ones again).
+// used first out; a change of the text drops the units it touched and, in
+// a long paragraph, those on either side of a cut it moved; a change of
+// font, width, alignment or tabs drops them all (the next paint lays out
+// only the visible ones again).
 //
 // x and y are in text coordinates: x = 0 is the left edge of the text area
 // inside the margins, y = 0 the top of a unit's first visual line; lines are
@@ -39,6 +53,9 @@ class MemoLayout {
 public:
     // Paragraphs up to this many bytes are one unit.
     static constexpr std::size_t UnitLimit = 64 * 1024;
+    // How far either side of its offset a word move or a double click looks
+    // in a long paragraph: a word longer than this is taken up to here.
+    static constexpr std::size_t WordReach = 256 * 1024;
 
     explicit MemoLayout(const TextStore& store);
     ~MemoLayout();
@@ -91,7 +108,8 @@ public:
     // The caret position on `line` nearest to x.
     std::size_t OffsetAtX(VisualLine line, qreal x);
     // Next and previous caret position by character (grapheme) or by word,
-    // crossing paragraph breaks (a CR LF is one step); Size() and 0 stay.
+    // crossing paragraph breaks (a CR LF is one step); Size() and 0 stay. A
+    // word move goes at most WordReach bytes, to a grapheme boundary.
     std::size_t NextCursorPosition(std::size_t offset, QTextLayout::CursorMode mode);
     std::size_t PreviousCursorPosition(std::size_t offset, QTextLayout::CursorMode mode);
     // The word around `offset` (for a double click): [start, end).
@@ -121,8 +139,16 @@ private:
     LaidOutUnit& Laid(Unit unit);
     // The unit holding `offset` in the long paragraph [p0, p1).
     Unit CutUnitAt(std::size_t offset, std::size_t p0, std::size_t p1) const;
+    // Where the long paragraph [p0, p1) is cut for chunk edge `edge`.
+    std::size_t CutAt(std::size_t edge, std::size_t p0, std::size_t p1) const;
     // True when `end`, the end of a unit, is the end of its paragraph.
     bool EndsParagraph(std::size_t end) const;
+    // True when `start`, the start of a unit, is the start of its paragraph.
+    bool StartsParagraph(std::size_t start) const;
+    // A word move from `offset` in a long paragraph, ignoring cuts.
+    std::size_t WordStepAcross(std::size_t offset, bool forward) const;
+    // The word around `offset` in a long paragraph, ignoring cuts.
+    std::pair<std::size_t, std::size_t> WordAcross(std::size_t offset) const;
     // The unit after `unit` (past its CR LF if it ends a paragraph), if any.
     std::optional<Unit> NextUnit(Unit unit) const;
     // The unit before `unit`, if any.

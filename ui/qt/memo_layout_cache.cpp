@@ -1,11 +1,15 @@
 #include "ui/qt/memo_layout_cache.h"
 
+#include "ui/qt/memo_layout_cut.h"
+
 #include <algorithm>
 
 namespace {
 
 // About 20 MiB of shaped glyphs: many screenfuls, even of the longest units.
 constexpr std::size_t Budget = std::size_t(1) << 19;
+// Cuts kept at most: a walk through a paragraph of 60 MiB.
+constexpr std::size_t CutBudget = 4096;
 
 } // namespace
 
@@ -73,9 +77,32 @@ void MemoLayout::Cache::Trim(const LaidOutUnit* keep)
     });
 }
 
+const std::size_t* MemoLayout::Cache::FindCut(std::size_t edge, std::size_t limit,
+                                              Qt::LayoutDirection direction) const
+{
+    const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), edge,
+                                     [](const KnownCut& known, std::size_t at) { return known.edge < at; });
+    if (at == cuts_.end() || at->edge != edge || at->limit != limit || at->direction != direction)
+        return nullptr;
+    return &at->cut;
+}
+
+void MemoLayout::Cache::KeepCut(const KnownCut& cut)
+{
+    if (cuts_.size() >= CutBudget)
+        cuts_.clear();
+    const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), cut.edge,
+                                     [](const KnownCut& known, std::size_t edge) { return known.edge < edge; });
+    if (at != cuts_.end() && at->edge == cut.edge)
+        *at = cut;
+    else
+        cuts_.insert(at, cut);
+}
+
 void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
 {
     lastUnit.reset();
+    longDirection.reset();
     const std::size_t changedEnd = offset + removed;
     const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
     // A unit ending right where bytes went in grows by them, and one
@@ -90,6 +117,30 @@ void MemoLayout::Cache::TextChanged(std::size_t offset, std::size_t removed, std
                                     [](std::size_t end, const auto& unit) { return end < unit->Start(); });
          at != units_.end(); ++at)
         (*at)->Shift(delta);
+    // A cut reads CutBack bytes in front of its edge and up to CutAhead +
+    // CutContext bytes after it.
+    std::erase_if(cuts_, [&](const KnownCut& known) {
+        return known.edge <= changedEnd + CutBack && known.edge + CutAhead + CutContext >= offset;
+    });
+    for (KnownCut& known : cuts_) {
+        if (known.edge > changedEnd) {
+            known.edge += delta;
+            known.limit += delta;
+            known.cut += delta;
+        }
+    }
+}
+
+void MemoLayout::Cache::DropMoved(std::size_t from, std::size_t to,
+                                  const std::function<bool(std::size_t, std::size_t)>& stillThere)
+{
+    const auto near = [&](std::size_t boundary) { return boundary >= from && boundary <= to; };
+    std::erase_if(units_, [&](const std::unique_ptr<LaidOutUnit>& unit) {
+        if (!(near(unit->Start()) || near(unit->End())) || stillThere(unit->Start(), unit->End()))
+            return false;
+        weight_ -= unit->Weight();
+        return true;
+    });
 }
 
 void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction)
@@ -105,6 +156,8 @@ void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::Layout
 void MemoLayout::Cache::Clear()
 {
     lastUnit.reset();
+    longDirection.reset();
+    cuts_.clear();
     units_.clear();
     weight_ = 0;
 }

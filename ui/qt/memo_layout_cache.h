@@ -8,6 +8,7 @@
 #include "ui/qt/memo_layout_unit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,21 @@ struct MemoLayout::Cache {
     // line breaks, and painting asks for the same unit line after line.
     std::optional<Unit> lastUnit;
     std::size_t lastParagraphEnd = 0;
+    // The start of the long paragraph whose direction was found last, and
+    // that direction, until the text changes: each cut needs it.
+    std::optional<std::pair<std::size_t, Qt::LayoutDirection>> longDirection;
+
+    // A cut of a long paragraph found before (memo_layout_cut.h), with
+    // what it was found for: cutting needs a layout of its own.
+    struct KnownCut {
+        std::size_t edge = 0;
+        std::size_t limit = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        std::size_t cut = 0;
+    };
+    // The cut kept for exactly this edge, limit and direction, or null.
+    const std::size_t* FindCut(std::size_t edge, std::size_t limit, Qt::LayoutDirection direction) const;
+    void KeepCut(const KnownCut& cut);
 
     // The kept unit covering exactly [start, end), or null. A kept unit with
     // that start and another end is out of date (the store moved a chunk
@@ -30,8 +46,12 @@ struct MemoLayout::Cache {
     // Keeps `unit` (the newest of all), dropping old ones past the budget.
     LaidOutUnit& Keep(std::unique_ptr<LaidOutUnit> unit);
     // At `offset`, `removed` bytes became `inserted`: drops the units that
-    // held or touched them and moves the ones after them.
+    // held or touched them and the cuts that read them, and moves the ones
+    // after them.
     void TextChanged(std::size_t offset, std::size_t removed, std::size_t inserted);
+    // Drops the units starting or ending in [from, to] for which
+    // `stillThere(start, end)` is false: the ones whose cuts moved.
+    void DropMoved(std::size_t from, std::size_t to, const std::function<bool(std::size_t, std::size_t)>& stillThere);
     // Drops the units starting in [from, to] that run against `direction`.
     void DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction);
     void Clear();
@@ -43,6 +63,8 @@ private:
     std::vector<std::unique_ptr<LaidOutUnit>>::iterator LowerBound(std::size_t start);
 
     std::vector<std::unique_ptr<LaidOutUnit>> units_;
+    // In order of their edges; a look change or too many of them clears them.
+    std::vector<KnownCut> cuts_;
     std::size_t weight_ = 0;
     std::uint64_t clock_ = 0;
 };

@@ -48,20 +48,76 @@ Qt::LayoutDirection ParagraphDirection(const QString& text)
     return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
-                         Qt::LayoutDirection direction)
-    : start_(start), end_(start + bytes.size())
+std::vector<std::uint32_t> ByteMap(std::string_view bytes, const QString& text)
 {
-    BuildOffsets(bytes, text);
+    const qsizetype length = text.size();
+    std::vector<std::uint32_t> offsets;
+    if (static_cast<std::size_t>(length) == bytes.size())
+        return offsets;
+    // Only UTF-8 decodes bytes to fewer units: map each unit to its byte.
+    offsets.resize(static_cast<std::size_t>(length) + 1);
+    std::uint32_t byte = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        offsets[i] = byte;
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < length && text[i + 1].isLowSurrogate()) {
+            offsets[++i] = byte;
+            byte += 4;
+        } else {
+            byte += Utf8Length(u);
+        }
+    }
+    offsets[length] = byte;
+    return offsets;
+}
+
+QTextOption UnitOption(const UnitLook& look, Qt::LayoutDirection direction)
+{
     QTextOption option(look.alignment);
     option.setWrapMode(look.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTabStopDistance(look.tabStopDistance);
     // Explicit, so that a unit cut from the middle of a paragraph runs the
     // way the paragraph does instead of guessing from its own first letter.
     option.setTextDirection(direction);
+    return option;
+}
+
+void PlaceLine(QTextLine& line, const UnitLook& look, int index)
+{
+    line.setLineWidth(look.width);
+    // A fixed pitch: a line with a taller fallback font is no taller.
+    line.setPosition(QPointF(LineIndent, qreal(index) * look.lineHeight));
+}
+
+std::pair<int, int> WordAround(const QTextLayout& layout, int position)
+{
+    const QString& text = layout.text();
+    const int length = static_cast<int>(text.size());
+    const int p = std::clamp(position, 0, length);
+    // At a paragraph's end behind a space or punctuation nothing is selected.
+    if (p == length && (length == 0 || IsSpace(text[length - 1]) || IsSeparator(text[length - 1])))
+        return {p, p};
+    // The word that starts at or before the character after the click, so
+    // a click in spaces takes the word in front of them.
+    const int start = p == 0 ? 0 : layout.previousCursorPosition(std::min(p + 1, length), QTextLayout::SkipWords);
+    int end = start;
+    if (end < length && IsSeparator(text[end])) {
+        while (end < length && IsSeparator(text[end]))
+            ++end;
+    } else {
+        while (end < length && !IsSpace(text[end]) && !IsSeparator(text[end]))
+            ++end;
+    }
+    return {start, end};
+}
+
+LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
+                         Qt::LayoutDirection direction)
+    : start_(start), end_(start + bytes.size()), offsets_(ByteMap(bytes, text))
+{
     layout_.setText(text);
     layout_.setFont(look.font);
-    layout_.setTextOption(option);
+    layout_.setTextOption(UnitOption(look, direction));
     // Without its glyphs kept, every cursorToX() and draw() shapes the whole
     // unit again: tens of microseconds each in a unit of 16 KiB.
     layout_.setCacheEnabled(true);
@@ -70,32 +126,9 @@ LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QStrin
         QTextLine line = layout_.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(look.width);
-        // A fixed pitch: a line with a taller fallback font is no taller.
-        line.setPosition(QPointF(LineIndent, qreal(index) * look.lineHeight));
+        PlaceLine(line, look, index);
     }
     layout_.endLayout();
-}
-
-void LaidOutUnit::BuildOffsets(std::string_view bytes, const QString& text)
-{
-    const qsizetype length = text.size();
-    if (static_cast<std::size_t>(length) == bytes.size())
-        return;
-    // Only UTF-8 decodes bytes to fewer units: map each unit to its byte.
-    offsets_.resize(static_cast<std::size_t>(length) + 1);
-    std::uint32_t byte = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        offsets_[i] = byte;
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < length && text[i + 1].isLowSurrogate()) {
-            offsets_[++i] = byte;
-            byte += 4;
-        } else {
-            byte += Utf8Length(u);
-        }
-    }
-    offsets_[length] = byte;
 }
 
 void LaidOutUnit::Shift(std::ptrdiff_t delta)
@@ -135,26 +168,6 @@ int LaidOutUnit::LineOf(int position) const
     return std::max(low, 0);
 }
 
-std::pair<int, int> LaidOutUnit::WordAround(int position) const
-{
-    const QString& text = layout_.text();
-    const int length = static_cast<int>(text.size());
-    const int p = std::clamp(position, 0, length);
-    // At a paragraph's end behind a space or punctuation nothing is selected.
-    if (p == length && (length == 0 || IsSpace(text[length - 1]) || IsSeparator(text[length - 1])))
-        return {p, p};
-    // The word that starts at or before the character after the click, so
-    // a click in spaces takes the word in front of them.
-    const int start = p == 0 ? 0 : layout_.previousCursorPosition(std::min(p + 1, length), QTextLayout::SkipWords);
-    int end = start;
-    if (end < length && IsSeparator(text[end])) {
-        while (end < length && IsSeparator(text[end]))
-            ++end;
-    } else {
-        while (end < length && !IsSpace(text[end]) && !IsSeparator(text[end]))
-            ++end;
-    }
-    return {start, end};
-}
+std::pair<int, int> LaidOutUnit::WordAround(int position) const { return ::WordAround(layout_, position); }
 
 std::size_t LaidOutUnit::Weight() const { return static_cast<std::size_t>(layout_.text().size()) + UnitOverhead; }

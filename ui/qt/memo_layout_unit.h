@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,21 @@ QString DecodeUnit(std::string_view bytes, const CodePage& code);
 // that of its first strong character, left to right when it has none.
 Qt::LayoutDirection ParagraphDirection(const QString& text);
 
+// offsets[i] is the byte, from the start of `bytes`, of UTF-16 position i
+// of `text` (their decoding), with one entry past the end too. Empty where
+// every byte is one UTF-16 unit, as in every single-byte code page and in
+// ASCII-only UTF-8.
+std::vector<std::uint32_t> ByteMap(std::string_view bytes, const QString& text);
+
+// How a unit's text is wrapped and run, and where its `index`-th line
+// goes: every layout that must wrap as a unit does is set up by these.
+QTextOption UnitOption(const UnitLook& look, Qt::LayoutDirection direction);
+void PlaceLine(QTextLine& line, const UnitLook& look, int index);
+
+// What a double click at `position` of `layout`'s text selects, as UTF-16
+// positions; a position at the text's end is taken as a paragraph's end.
+std::pair<int, int> WordAround(const QTextLayout& layout, int position);
+
 class LaidOutUnit {
 public:
     // Lays out `text`, the decoding of `bytes`, which start at byte `start`
@@ -70,13 +86,9 @@ public:
     std::uint64_t lastUse = 0;
 
 private:
-    void BuildOffsets(std::string_view bytes, const QString& text);
-
     std::size_t start_;
     std::size_t end_;
     QTextLayout layout_;
-    // offsets_[i] is the byte, from start_, of UTF-16 position i (one entry
-    // past the end too). Empty where every byte is one UTF-16 unit, as in
-    // every single-byte code page and in ASCII-only UTF-8.
+    // ByteMap() of the unit's bytes and text.
     std::vector<std::uint32_t> offsets_;
 };
