@@ -50,9 +50,13 @@ class ChunkEdge(ProgramInDocuments):
 
     def through_dialog(self, key, name):
         """Presses `key`, types `name` into the dialog it opens and presses
-        Enter; waits for the caption to name the file."""
+        Enter; waits for the caption to name the file. An error box that
+        an earlier step showed holds the keyboard instead of the dialog."""
         self.session.xdotool("key", key)
         dialog = self.session.wait_for_focus_elsewhere({self.window})
+        # The program's message windows carry its name as their title.
+        self.assertNotEqual(self.session.window_name(dialog), os.path.basename(PROGRAM),
+                            "an error box showed where the dialog was expected")
         self.session.xdotool("type", name)
         self.session.xdotool("key", "Return")
         self.session.wait_for_window_gone(dialog)
