@@ -16,6 +16,7 @@
 #include "bench/bench_input.h"
 #include "bench/main_window.h"
 #include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 #include "ui/memo.h"
 #include "vcl/exceptions.h"
 
@@ -94,7 +95,8 @@ void Save(benchmark::State& state, const std::string& path)
 // empty text area, so it measures taking in the whole text.
 void Paste(benchmark::State& state, const std::string& path)
 {
-    window->PutOnClipboard(ReadInput(path));
+    const std::string bytes = ReadInput(path);
+    window->PutOnClipboard(bytes);
     for (auto _ : state) {
         window->Memo().ClearText();
         window->Paint();
@@ -103,8 +105,9 @@ void Paste(benchmark::State& state, const std::string& path)
         window->Paint();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (window->Memo().GetTextLen() == 0)
-        Fail(state, "the paste put no text in");
+    // A paste that took less (or other) text would make a fast figure.
+    if (!window->Memo().TextEquals(NormalizeLineBreaks(bytes)))
+        Fail(state, "the pasted text is not the file's text");
 }
 
 void Key(benchmark::State& state, TextPlace place)
