@@ -3,8 +3,12 @@ that every figure of one run is measured on the same bytes.
 
 Typical text: words, one in five Cyrillic, now and then a comma or a full
 stop, lines of 40 to 100 characters, UTF-8. The same lines make every file;
-only the line break (or its absence) and the size differ."""
+only the line break (or its absence) and the size differ.
 
+Text shapes: files of one size whose text has no space to cut a chunk
+after, or lines of nothing, each compared with words of the same size."""
+
+import base64
 import os
 import random
 
@@ -63,6 +67,82 @@ FILES = {
     "lf-10MiB": (10 * MiB, b"\n"),
     "one-line-10MiB": (10 * MiB, b""),
 }
+
+
+def _whole_lines(text, separator, size):
+    """`text` up to and with the last `separator` that ends within `size`."""
+    return text[:text.rfind(separator, 0, size) + len(separator)]
+
+
+def _joined(lines, separator, size):
+    """The typical lines, each followed by `separator`, repeated to `size`."""
+    pool = separator.join(lines) + separator
+    return _whole_lines(pool * (size // len(pool) + 1), separator, size)
+
+
+def _csv(size):
+    """Rows such as 0000001,1.01,field1,ABCDEF with CR LF: no space anywhere."""
+    rows, total, number = [], 0, 1
+    while total < size:
+        row = b"%07d,%d.%02d,field%d,ABCDEF\r\n" % (number, (number - 1) % 9 + 1, number % 100, number % 10)
+        rows.append(row)
+        total += len(row)
+        number += 1
+    return _whole_lines(b"".join(rows), b"\r\n", size)
+
+
+def _bare_line_feeds(size):
+    """Half the size in LF bytes: Open makes each a CR LF, so the text
+    opened is as large as the others."""
+    return b"\n" * (size // 2)
+
+
+def _base64_line(size):
+    """Base64 of random bytes on one line, no line break at all."""
+    raw = random.Random(2).randbytes(size // 4 * 3 + 3)
+    return base64.b64encode(raw)[:size]
+
+
+def _han(size):
+    """Chinese text in UTF-8 without spaces: lines of 20 to 60 characters
+    of the common range, a full-width comma now and then, each line ended by
+    a full stop and CR LF."""
+    rng = random.Random(3)
+    pool = [chr(code) for code in range(0x4E00, 0x4E00 + 3000)]
+    lines, total = [], 0
+    while total < size:
+        characters = rng.choices(pool, k=rng.randint(20, 60))
+        for at in range(7, len(characters), rng.randint(7, 15)):
+            characters[at] = "\uff0c"
+        line = ("".join(characters) + "\u3002\r\n").encode()
+        lines.append(line)
+        total += len(line)
+    return _whole_lines(b"".join(lines), b"\r\n", size)
+
+
+# name -> (what the table calls it, the text for the typical lines and a
+# size); words first, the reference the others are compared with.
+SHAPES = {
+    "words": ("words with spaces", lambda lines, size: _joined(lines, b"\r\n", size)),
+    "csv": ("CSV rows without spaces", lambda lines, size: _csv(size)),
+    "lf": ("bare LFs, half as many bytes (CR LF once in)", lambda lines, size: _bare_line_feeds(size)),
+    "base64": ("base64 on one line", lambda lines, size: _base64_line(size)),
+    "han": ("Han text without spaces", lambda lines, size: _han(size)),
+    "cr": ("lines ended by lone CRs", lambda lines, size: _joined(lines, b"\r", size)),
+}
+
+
+def generate_shapes(folder, size):
+    """Writes one file of about `size` bytes per text shape into `folder`;
+    returns shape -> path, in the order of SHAPES."""
+    lines = _lines()
+    paths = {}
+    for shape, (_, make) in SHAPES.items():
+        paths[shape] = os.path.join(folder, f"shape-{shape}.txt")
+        with open(paths[shape], "wb") as file:
+            file.write(make(lines, size))
+    os.sync()
+    return paths
 
 
 def generate(folder, names):

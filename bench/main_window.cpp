@@ -3,10 +3,12 @@
 #include "editor/form1.h"
 #include "ui/memo.h"
 #include "vcl/application.h"
+#include "vcl/code_page.h"
 #include "vcl/exceptions.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -69,6 +71,12 @@ void MainWindow::PressKey(int key, bool control) const
     QApplication::sendEvent(TextWidget(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(TextWidget(), &release);
+}
+
+void MainWindow::PutOnClipboard(const std::string& bytes) const
+{
+    const std::u16string text = SystemCodePage().Decode(bytes, LineBreaks::Keep);
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 bool MainWindow::PlaceCaret(TextPlace place) const

@@ -29,6 +29,9 @@ public:
     void Paint() const;
     // A key press and release, sent to the text area's widget.
     void PressKey(int key, bool control = false) const;
+    // Puts `bytes` of the system code page on the clipboard as plain text,
+    // their line breaks as they are, the way another program offers text.
+    void PutOnClipboard(const std::string& bytes) const;
     // Puts the caret at the start, in the middle (by the scroll bar and a
     // click, as a person would) or at the end of the text, and paints.
     // False when the text area's widget has no scroll bar to do it with.

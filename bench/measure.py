@@ -10,7 +10,8 @@ import time
 
 def gbench(binary, args, repetitions, benchmark_filter=".", env=None):
     """Runs a Google Benchmark binary; returns run name -> its median row
-    (or the row of a run that failed, which carries error_message). Raises
+    (its only row with one repetition, or the row of a run that failed,
+    which carries error_message). Raises
     RuntimeError when the binary gives no report."""
     command = [binary, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
                "--benchmark_report_aggregates_only=true", f"--benchmark_filter={benchmark_filter}", *args]
@@ -28,6 +29,9 @@ def gbench(binary, args, repetitions, benchmark_filter=".", env=None):
         if row.get("error_occurred"):
             rows[name] = row
         elif row.get("aggregate_name") == "median":
+            rows[name] = row
+        elif repetitions == 1 and row.get("run_type") == "iteration":
+            # One repetition has no aggregates: its run is the figure.
             rows[name] = row
     return rows
 

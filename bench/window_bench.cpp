@@ -4,15 +4,19 @@
 //   Open                LoadTextFile + paint, from an empty text area;
 //                       counter peak_bytes: VmHWM right after the first Open
 //   Save                SaveTextFile next to the input ("<file>.saved")
+//   Paste               Ctrl+V of the file's text, put on the clipboard as
+//                       another program would, into an empty text area
 //   Key/<place>         one typed letter at the start, middle or end
 //   PageDown/<place>    one Page Down from there
 //   Alignment           SetAlignment to the next alignment
 //   Font                SetFont with the next of two sizes
 // Choose rows with --benchmark_filter; the rows after Open work on the text
-// Open leaves, so keep Open in the filter.
+// Open leaves (Paste leaves the same text), so keep Open in the filter.
 
+#include "bench/bench_input.h"
 #include "bench/main_window.h"
 #include "editor/text_file.h"
+#include "engine/normalize_line_breaks.h"
 #include "ui/memo.h"
 #include "vcl/exceptions.h"
 
@@ -87,6 +91,25 @@ void Save(benchmark::State& state, const std::string& path)
     std::remove((path + ".saved").c_str());
 }
 
+// The clipboard is filled once, untimed; each timed paste starts from an
+// empty text area, so it measures taking in the whole text.
+void Paste(benchmark::State& state, const std::string& path)
+{
+    const std::string bytes = ReadInput(path);
+    window->PutOnClipboard(bytes);
+    for (auto _ : state) {
+        window->Memo().ClearText();
+        window->Paint();
+        const auto start = std::chrono::steady_clock::now();
+        window->PressKey(Qt::Key_V, true);
+        window->Paint();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A paste that took less (or other) text would make a fast figure.
+    if (!window->Memo().TextEquals(NormalizeLineBreaks(bytes)))
+        Fail(state, "the pasted text is not the file's text");
+}
+
 void Key(benchmark::State& state, TextPlace place)
 {
     if (!window->PlaceCaret(place))
@@ -138,6 +161,7 @@ void Register(const std::string& path)
     };
     once(benchmark::RegisterBenchmark("Open", Open, path));
     once(benchmark::RegisterBenchmark("Save", Save, path));
+    once(benchmark::RegisterBenchmark("Paste", Paste, path));
     for (const auto& [place, name] : {std::pair{TextPlace::Start, "start"}, {TextPlace::Middle, "middle"}, {TextPlace::End, "end"}}) {
         adaptive(benchmark::RegisterBenchmark((std::string("Key/") + name).c_str(), Key, place));
         adaptive(benchmark::RegisterBenchmark((std::string("PageDown/") + name).c_str(), PageDown, place));
