@@ -7,35 +7,6 @@
 
 namespace {
 
-// Calls `onBreak(position, length)` for each line break, in order, and
-// returns the number of lone CRs and LFs. A break is CR LF (length 2) or a
-// lone CR or LF (length 1).
-// The next CR or LF at or after `from`, found with bulk searches; each byte
-// is searched at most once per kind, since the positions found are kept.
-class BreakFinder {
-public:
-    BreakFinder(const char* begin, const char* end) : end_(end), cr_(Find(begin, '\r')), lf_(Find(begin, '\n')) {}
-    const char* Next(const char* from)
-    {
-        if (cr_ != nullptr && cr_ < from)
-            cr_ = Find(from, '\r');
-        if (lf_ != nullptr && lf_ < from)
-            lf_ = Find(from, '\n');
-        if (cr_ == nullptr || lf_ == nullptr)
-            return cr_ != nullptr ? cr_ : lf_;
-        return cr_ < lf_ ? cr_ : lf_;
-    }
-
-private:
-    const char* Find(const char* from, char byte) const
-    {
-        return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end_ - from)));
-    }
-    const char* end_;
-    const char* cr_;
-    const char* lf_;
-};
-
 // The next line-break byte at or after `p` when lead bytes of a double-byte
 // code page hide the byte behind them; `end` when there is none.
 const char* NextBreakAfterLeadBytes(const char* p, const char* end, bool (*isLeadByte)(unsigned char))
@@ -49,23 +20,17 @@ const char* NextBreakAfterLeadBytes(const char* p, const char* end, bool (*isLea
     return end;
 }
 
-// Calls `onBreak(position, length)` for each line break, in order, and
-// returns the number of lone CRs and LFs. A break is CR LF (length 2) or a
-// lone CR or LF (length 1).
+// Calls `onBreak(position, length)` for each line break of a double-byte
+// code page's text, in order, and returns the number of lone CRs and LFs. A
+// break is CR LF (length 2) or a lone CR or LF (length 1).
 template <class OnBreak>
 std::size_t ForEachLineBreak(std::string_view bytes, bool (*isLeadByte)(unsigned char), OnBreak onBreak)
 {
     std::size_t lone = 0;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    BreakFinder finder(begin, end);
     for (const char* p = begin; p < end;) {
-        if (isLeadByte != nullptr)
-            p = NextBreakAfterLeadBytes(p, end, isLeadByte);
-        else if (const char* next = finder.Next(p))
-            p = next;
-        else
-            break;
+        p = NextBreakAfterLeadBytes(p, end, isLeadByte);
         if (p == end)
             break;
         const bool pair = *p == '\r' && p + 1 < end && p[1] == '\n';
@@ -125,10 +90,81 @@ std::size_t LoneBreaks(std::string_view bytes, bool (*isLeadByte)(unsigned char)
     return ForEachLineBreak(bytes, isLeadByte, [](std::size_t, std::size_t) {});
 }
 
+// Writes `bytes` to `out` with every CR as CR LF, every LF behind a CR
+// left out (its CR wrote it) and every other LF as CR LF: so each break,
+// lone or paired, comes out as CR LF. `crBefore` says whether the byte in
+// front of `bytes` was a CR; returns the end of what was written.
+char* WriteBreaksAsCrLf(std::string_view bytes, bool crBefore, char* out)
+{
+    for (const char byte : bytes) {
+        if (byte == '\r') {
+            *out++ = '\r';
+            *out++ = '\n';
+        } else if (byte != '\n') {
+            *out++ = byte;
+        } else if (!crBefore) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        crBefore = byte == '\r';
+    }
+    return out;
+}
+
+// The same as WriteBreaksAsCrLf, 64 bytes a step: a block without CR or LF
+// is copied whole, and in the others only the stretches between breaks are.
+// Dense breaks (a file of bare LFs) and sparse ones cost about the same per
+// byte.
+void WriteBreaksAsCrLfInBlocks(std::string_view bytes, char* out)
+{
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto mask = [](__m128i block, __m128i byte) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
+    };
+    std::uint64_t crBefore = 0;
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t crMask = 0, lfMask = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * part));
+            crMask |= mask(block, cr) << (16 * part);
+            lfMask |= mask(block, lf) << (16 * part);
+        }
+        const std::uint64_t pairedLineFeeds = lfMask & ((crMask << 1) | crBefore);
+        crBefore = crMask >> 63;
+        std::size_t copied = 0;
+        for (std::uint64_t breaks = crMask | lfMask; breaks != 0; breaks &= breaks - 1) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(breaks));
+            if (at - copied < 16) {
+                for (; copied < at; ++copied)
+                    *out++ = p[i + copied];
+            } else {
+                std::memcpy(out, p + i + copied, at - copied);
+                out += at - copied;
+            }
+            if ((pairedLineFeeds >> at & 1) == 0) {
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            copied = at + 1;
+        }
+        std::memcpy(out, p + i + copied, 64 - copied);
+        out += 64 - copied;
+    }
+    WriteBreaksAsCrLf(bytes.substr(i), crBefore != 0, out);
+}
+
 // `bytes` with `lone` more bytes: every lone CR or LF written as CR LF.
 std::string WithCrLfBreaks(std::string_view bytes, std::size_t lone, bool (*isLeadByte)(unsigned char))
 {
     std::string result(bytes.size() + lone, '\0');
+    if (isLeadByte == nullptr) {
+        WriteBreaksAsCrLfInBlocks(bytes, result.data());
+        return result;
+    }
     char* out = result.data();
     std::size_t copied = 0;
     ForEachLineBreak(bytes, isLeadByte, [&](std::size_t at, std::size_t length) {

@@ -53,7 +53,9 @@ bool UndoLog::JoinsLastStep(EditKind kind, const TextChange& change) const
                change.offset == last.offset + last.inserted.Size();
     }
     if (IsKeyDeletion(kind)) {
-        return !Inserts(change) && IsKeyDeletion(step.lastKind) &&
+        // Only a removal joins a removal: whatever the kind says, a change
+        // that inserted bytes is never extended by the bytes removed next.
+        return !Inserts(change) && !Inserts(last) && IsKeyDeletion(step.lastKind) &&
                (change.offset == last.offset || change.offset + change.removed.Size() == last.offset);
     }
     return false;

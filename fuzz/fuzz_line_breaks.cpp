@@ -1,5 +1,6 @@
-// Normalising line breaks: the result has no lone CR or LF, normalising it
-// again changes nothing, and every other byte survives in order.
+// Normalising line breaks: the result is what a plain byte loop makes, has
+// no lone CR or LF, normalising it again changes nothing, and every other
+// byte survives in order.
 
 #include "engine/normalize_line_breaks.h"
 
@@ -29,12 +30,28 @@ std::string WithoutBreaks(const std::string& bytes)
     return rest;
 }
 
+// Every break, CR LF or a lone CR or LF, as CR LF: one byte at a time.
+std::string Reference(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            out += "\r\n";
+            i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string once = NormalizeLineBreaks(input);
+    Check(once == Reference(input));
     Check(NormalizeLineBreaks(once) == once);
     for (std::size_t i = 0; i < once.size(); ++i) {
         if (once[i] == '\r')

@@ -280,6 +280,24 @@ TEST(UndoLog, UndoesEditsOverTheFirstChunk)
     }
 }
 
+// A removal never joins a change that inserted, whatever kinds they were
+// recorded as: undo takes back both, not a mix of them.
+TEST(UndoLog, ARemovalJoinsOnlyARemoval)
+{
+    Editor editor("abcdef");
+    editor.Edit(EditKind::DeleteBack, 3, 0, "xyz");
+    editor.Edit(EditKind::DeleteBack, 3, 3, "");
+    ASSERT_EQ(editor.Text(), "abcdef");
+    while (editor.Undo()) {
+    }
+    EXPECT_EQ(editor.Text(), "abcdef");
+    while (editor.Redo()) {
+    }
+    EXPECT_EQ(editor.Text(), "abcdef");
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(editor.Text(), "abcxyzdef");
+}
+
 // Deleting a whole large text and taking the deletion back gives the very
 // bytes that were read: the log keeps the store's chunks, not a copy.
 TEST(UndoLog, KeepsWhatItRemovesWithoutACopy)
