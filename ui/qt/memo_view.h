@@ -71,7 +71,8 @@ public:
     // ---- editing as the user does it ----
     // `text` replaces the selection (or goes in at the caret) as one undo
     // step: encoded in the code page ("?" for what it cannot hold), every
-    // line break made CR LF.
+    // line break made CR LF, and cut at its first NUL (the text never holds
+    // a NUL, as a file's text never does once opened).
     void InsertText(const QString& text, EditKind kind = EditKind::Other);
     void DeleteSelection();
     bool CanUndo() const;
@@ -160,6 +161,9 @@ private:
     // character boundary: bytes joined by an edit may make one character of
     // what were two), shown and told.
     void SelectAfterEdit(TextSelection selection);
+    // New text as the store's bytes; every road of text into the store
+    // (typing, paste, drop, input method, accessibility) passes here, and
+    // here it ends at its first NUL.
     std::string Encoded(const QString& text) const;
 
     // ---- memo_view.cpp ----
