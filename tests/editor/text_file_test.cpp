@@ -137,6 +137,21 @@ TEST_F(TextFileTest, OpenShowsTheTextBeforeTheFirstNulWithCrLfBreaks)
     }
 }
 
+TEST_F(TextFileTest, SeparatorsOpenAsOneCharacterEachAndSaveAsTheyWere)
+{
+    if (SystemCodePage().Name() != "UTF-8")
+        GTEST_SKIP() << "U+2028 and U+2029 are characters of UTF-8 only";
+    const std::string bytes = "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\r\n";
+    const std::string path = PathIn("separators.txt");
+    WriteBytes(path, bytes);
+    LoadTextFile(memo, path);
+    EXPECT_EQ(memo.GetText(), bytes);
+    EXPECT_EQ(Edit().Store().Utf16Size(), 6u);
+    const std::string saved = PathIn("saved.txt");
+    SaveTextFile(memo, saved);
+    EXPECT_EQ(ReadBytes(saved), bytes);
+}
+
 // What the C library's allocator has handed out and not taken back. Under
 // AddressSanitizer its own allocator stands in, which this does not see.
 #if defined(__SANITIZE_ADDRESS__)

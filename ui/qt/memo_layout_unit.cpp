@@ -1,5 +1,6 @@
 #include "ui/qt/memo_layout_unit.h"
 
+#include "ui/qt/memo_visible_separators.h"
 #include "vcl/code_page.h"
 
 #include <QTextOption>
@@ -59,7 +60,7 @@ LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QStrin
     // Explicit, so that a unit cut from the middle of a paragraph runs the
     // way the paragraph does instead of guessing from its own first letter.
     option.setTextDirection(direction);
-    layout_.setText(text);
+    layout_.setText(WithVisibleSeparators(text));
     layout_.setFont(look.font);
     layout_.setTextOption(option);
     // Without its glyphs kept, every cursorToX() and draw() shapes the whole

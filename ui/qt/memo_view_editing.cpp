@@ -2,7 +2,6 @@
 // so the store, the undo log, the layout, the view and the listeners always
 // hear of it in the same order.
 
-#include "engine/normalize_line_breaks.h"
 #include "ui/qt/memo_layout.h"
 #include "ui/qt/memo_view.h"
 
@@ -144,5 +143,6 @@ std::string MemoView::Encoded(const QString& text) const
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
                                     static_cast<std::size_t>(nul < 0 ? text.size() : nul));
-    return NormalizeLineBreaks(store_.Code().Encode(units, LineBreaks::Paragraphs));
+    // Paragraphs mode writes every CR LF, lone CR and lone LF as CR LF.
+    return store_.Code().Encode(units, LineBreaks::Paragraphs);
 }
