@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <functional>
 #include <ostream>
@@ -40,12 +41,24 @@ void Prepare(MemoView& view, bool replacesX)
     view.SetSelection(1, replacesX ? 2 : 1);
 }
 
-void PasteFrom(QClipboard::Mode mode, MemoView& view, const QString& text)
+void Paste(MemoView& view, const QString& text)
 {
     auto* data = new QMimeData;
     data->setText(text);
-    QApplication::clipboard()->setMimeData(data, mode);
-    view.Paste(mode);
+    QApplication::clipboard()->setMimeData(data);
+    view.Paste();
+}
+
+// The X11 way: a middle click pastes the primary selection where it is.
+void MiddleClick(MemoView& view, const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    QApplication::clipboard()->setMimeData(data, QClipboard::Selection);
+    const QPoint point = view.CaretRect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, point, view.viewport()->mapToGlobal(point), Qt::MiddleButton,
+                      Qt::MiddleButton, {});
+    QApplication::sendEvent(view.viewport(), &press);
 }
 
 void Drop(MemoView& view, const QString& text)
@@ -72,8 +85,8 @@ QAccessibleEditableTextInterface& Editable(MemoView& view)
 }
 
 const Road Roads[] = {
-    {"Paste", true, [](MemoView& v, const QString& t) { PasteFrom(QClipboard::Clipboard, v, t); }},
-    {"PrimarySelection", true, [](MemoView& v, const QString& t) { PasteFrom(QClipboard::Selection, v, t); }},
+    {"Paste", true, Paste},
+    {"MiddleClick", false, MiddleClick},
     {"Drop", false, Drop},
     {"InputMethodCommit", true, Commit},
     {"AccessibleInsert", false, [](MemoView& v, const QString& t) { Editable(v).insertText(1, t); }},
@@ -90,8 +103,8 @@ class MemoNulCut : public MemoViewTest, public ::testing::WithParamInterface<Roa
 TEST_P(MemoNulCut, TextEndsAtItsFirstNulAndAScreenReaderReadsWhatIsCounted)
 {
     const Road& road = GetParam();
-    if (road.name == std::string("PrimarySelection") && !QApplication::clipboard()->supportsSelection())
-        GTEST_SKIP() << "the platform has no primary selection";
+    if (road.name == std::string("MiddleClick") && !QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform has no primary selection (X11 has)";
     const struct {
         QString text;
         std::string kept;
