@@ -6,7 +6,7 @@
 // Bytes per second always count the document's bytes, so the rows of one
 // page compare directly. Both directions include the length pass, as every
 // caller needs it to size the buffer, and use the line-break mode of the
-// text area (CR LF <-> U+2029), as Open and Save do.
+// text area (CR LF <-> one U+000A), as Open and Save do.
 
 #include "bench/bench_input.h"
 #include "vcl/code_page.h"

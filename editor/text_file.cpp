@@ -47,16 +47,35 @@ private:
     TMemo& memo_;
 };
 
+// A text that fills less than this share of its buffer gets a buffer of its
+// own size.
+constexpr std::size_t KeptShareDivisor = 4;
+
+// Gives `text` a buffer of its own size when it fills much less of the one
+// it is in: the few bytes in front of an early NUL must not keep the whole
+// file's buffer (up to 2 GiB) for as long as they are the text. The copy is
+// of the text only; a text that fills its buffer is left where it is.
+void FitBuffer(std::string& text)
+{
+    if (text.capacity() - text.size() > text.capacity() / KeptShareDivisor)
+        text.shrink_to_fit();
+}
+
 // The part of the file the text can come from: all of it, or, when it is
 // larger than the memo can hold, one byte more than that (the text ends at
-// the first NUL, so a NUL in that part still gives a text that fits).
+// the first NUL, so a NUL in that part still gives a text that fits). The
+// text is cut at the NUL before the line breaks are normalised, which gives
+// the same bytes (normalising neither makes nor moves a NUL) without
+// converting what is dropped.
 std::string ReadText(ReadableFile& file, std::size_t capacity)
 {
     const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
     std::string buffer(static_cast<std::size_t>(wanted), '\0');
     file.ReadFromStart(buffer.data(), buffer.size());
+    if (const void* nul = std::memchr(buffer.data(), '\0', buffer.size()))
+        buffer.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.data()));
     std::string text = NormalizeLineBreaks(std::move(buffer), SystemLeadByteTest());
-    text.resize(std::strlen(text.c_str()));
+    FitBuffer(text);
     return text;
 }
 

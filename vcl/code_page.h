@@ -3,7 +3,7 @@
 // UTF-16 text the text area holds.
 //
 // A document is bytes in the system's 8-bit code page with CR LF line breaks;
-// the text area holds UTF-16 in which every line break is one U+2029. Opening
+// the text area shows UTF-16 in which every line break is one '\n'. Opening
 // and saving must give back exactly the bytes that were read, so the
 // conversion is lossless for every byte string:
 //
@@ -17,10 +17,17 @@
 //   a lone surrogate that is not an escape. A surrogate pair is one character:
 //   the 4-byte form in UTF-8, a single "?" in a single-byte code page.
 // - With LineBreaks::Paragraphs, CR LF, a lone CR and a lone LF each decode to
-//   one U+2029, and U+2029 and U+2028 encode to CR LF. Characters the text
-//   area treats as structure (U+2028, U+2029, U+FDD0..U+FDEF) are escaped
-//   byte by byte when the bytes hold them, so they too come back unchanged.
-//   The round trip is exact for bytes without a lone CR or LF.
+//   one U+000A, and each of them (CR LF, a lone CR, a lone LF in the text)
+//   encodes to CR LF. So a break is one unit, as the text area counts it.
+//   The noncharacters U+FDD0..U+FDEF, which Qt's text classes take for
+//   frame marks, are escaped byte by byte when the bytes hold them. The
+//   round trip is exact for bytes without a lone CR or LF.
+// - U+2028 (line separator) and U+2029 (paragraph separator) are ordinary
+//   characters in both modes: each decodes from and encodes to its own
+//   bytes (E2 80 A8 and E2 80 A9 in UTF-8; "?" in a single-byte code page,
+//   none of which holds them), never to a line break. A line break of the
+//   document is CR LF and nothing else; the text area shows each separator
+//   as one visible character (see memo_view.h).
 // - With LineBreaks::Keep, CR and LF are U+000D and U+000A and nothing but
 //   undecodable bytes is escaped; the round trip is exact for every string.
 //

@@ -27,8 +27,9 @@ namespace codepage_detail {
 // Marks an unassigned byte in a table; U+FFFF is a noncharacter, so no codec
 // maps a byte to it.
 constexpr char16_t kUnassigned = 0xFFFF;
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kParagraphSeparator = 0x2029;
+// The unit a line break (CR LF, a lone CR, a lone LF) decodes to in
+// Paragraphs mode.
+constexpr char16_t kBreak = u'\n';
 
 struct SingleByteTable {
     std::string_view name;       // as Name() shows it
@@ -48,12 +49,10 @@ constexpr char16_t Escape(unsigned char byte) { return static_cast<char16_t>(0xD
 constexpr bool IsEscape(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
 constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-// True for what the text area treats as structure; such characters read from
-// the bytes are escaped in Paragraphs mode so they cannot turn into breaks.
-constexpr bool IsStructural(char32_t c)
-{
-    return c == kLineSeparator || c == kParagraphSeparator || (c >= 0xFDD0 && c <= 0xFDEF);
-}
+// True for the noncharacters U+FDD0..U+FDEF, which Qt's text classes use
+// as frame marks; read from the bytes they are escaped in Paragraphs mode,
+// so no Qt class can take them for structure.
+constexpr bool IsStructural(char32_t c) { return c >= 0xFDD0 && c <= 0xFDEF; }
 
 // Input left when blocks stop: even after a byte a block carried over, 63
 // bytes decode to at least 21 units (no 3 bytes give less than one), more
@@ -114,13 +113,13 @@ std::size_t PlainDecodeBlock(const unsigned char* in, Out& out, Carry&)
     return 16;
 }
 
-// Takes the leading 16 units when they are all ASCII; returns 16 or 0. The
-// block step where SSE2 is missing.
-template <class Out>
+// Takes the leading 16 units when they are all ASCII (and, in Paragraphs
+// mode, no CR or LF); returns 16 or 0. The block step where SSE2 is missing.
+template <bool kParagraphs, class Out>
 std::size_t PlainEncodeBlock(const char16_t* in, Out& out)
 {
     for (std::size_t k = 0; k < 16; ++k)
-        if (in[k] >= 0x80)
+        if (in[k] >= 0x80 || (kParagraphs && (in[k] == '\r' || in[k] == '\n')))
             return 0;
     if constexpr (Out::kWrite)
         for (std::size_t k = 0; k < 16; ++k)
@@ -137,7 +136,7 @@ std::size_t DecodeItem(const unsigned char* in, std::size_t n, Out& out, const C
     if (byte >= 0x80)
         return codec.template DecodeHigh<kParagraphs>(in, n, out);
     if (kParagraphs && (byte == '\r' || byte == '\n')) {
-        out.Put(kParagraphSeparator);
+        out.Put(kBreak);
         return byte == '\r' && n >= 2 && in[1] == '\n' ? 2 : 1;
     }
     out.Put(byte);
@@ -149,13 +148,13 @@ template <bool kParagraphs, class Out, class Codec>
 std::size_t EncodeItem(const char16_t* in, std::size_t n, Out& out, const Codec& codec)
 {
     const char16_t c = in[0];
-    if (c < 0x80) {
-        out.Put(static_cast<char>(c));
-        return 1;
-    }
-    if (kParagraphs && (c == kParagraphSeparator || c == kLineSeparator)) {
+    if (kParagraphs && (c == '\r' || c == '\n')) {
         out.Put('\r');
         out.Put('\n');
+        return c == '\r' && n >= 2 && in[1] == '\n' ? 2 : 1;
+    }
+    if (c < 0x80) {
+        out.Put(static_cast<char>(c));
         return 1;
     }
     return codec.EncodeHigh(in, n, out);

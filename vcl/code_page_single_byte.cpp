@@ -20,12 +20,12 @@ public:
         for (unsigned byte = 0; byte <= 0xFF; ++byte) {
             const char16_t c = byte < 0x80 ? static_cast<char16_t>(byte) : table.upper[byte - 0x80];
             keep_[byte] = c == kUnassigned ? Escape(static_cast<unsigned char>(byte)) : c;
-            paragraphs_[byte] = byte == '\r' || byte == '\n' ? kParagraphSeparator : keep_[byte];
+            paragraphs_[byte] = byte == '\r' || byte == '\n' ? kBreak : keep_[byte];
         }
         BuildReverse();
     }
 
-    // Unit by byte; in Paragraphs mode U+2029 for CR and LF.
+    // Unit by byte; in Paragraphs mode the break unit for CR and LF.
     const char16_t* Decoding(bool paragraphs) const { return paragraphs ? paragraphs_ : keep_; }
 
     // The byte a unit encodes to, "?" when the table has none.
@@ -67,7 +67,7 @@ private:
     }
 
     char16_t keep_[256];                      // by byte; escapes for unassigned ones
-    char16_t paragraphs_[256];                // the same with CR and LF as U+2029
+    char16_t paragraphs_[256];                // the same with CR and LF as the break unit
     std::array<unsigned char, 256> pageOf_;   // by a unit's high byte: index into pages_
     std::array<Page, kMaxPages> pages_;       // by a unit's low byte: the byte it encodes to
     std::size_t pagesUsed_ = 1;
@@ -114,27 +114,29 @@ struct SingleByteCodec {
     }
 
     // Converts the leading units of in[0, 16) up to a high surrogate (a
-    // pair is one "?" for two units); in Paragraphs mode a separator becomes
-    // CR LF. Returns the units taken, 0 when the first needs the item path.
+    // pair is one "?" for two units) and, in Paragraphs mode, up to a CR or
+    // LF (the item path makes each break CR LF). Returns the units taken, 0
+    // when the first needs the item path.
     template <bool kParagraphs, class Out>
     std::size_t EncodeBlock(const char16_t* in, Out& out) const
     {
 #if defined(LISTOK_CODEPAGE_SIMD)
         const __m128i a = Load(in);
         const __m128i b = Load(in + 8);
-        const unsigned stops = UnitsMatching(a, b, 0x03FF, 0xD800);
-        const unsigned separators = kParagraphs ? UnitsMatching(a, b, 0x0001, kLineSeparator) : 0;
+        unsigned stops = UnitsMatching(a, b, 0x03FF, 0xD800);
+        if constexpr (kParagraphs)
+            stops |= UnitsMatching(a, b, 0, '\r') | UnitsMatching(a, b, 0, '\n');
         if (stops == 0) {
-            EmitBytes(in, a, b, separators, 16, out);
+            EmitBytes(in, a, b, 16, out);
             return 16;
         }
         if ((stops & 1) != 0)
             return 0;
         const unsigned limit = Limit(stops);
-        EmitBytes(in, a, b, separators & ((1u << limit) - 1), limit, out);
+        EmitBytes(in, a, b, limit, out);
         return limit;
 #else
-        return PlainEncodeBlock(in, out);
+        return PlainEncodeBlock<kParagraphs>(in, out);
 #endif
     }
 
@@ -161,31 +163,20 @@ struct SingleByteCodec {
 private:
 #if defined(LISTOK_CODEPAGE_SIMD)
     // Writes (or counts) the bytes of the first `count` units of in (a and b
-    // loaded); `separators` marks those that become CR LF.
+    // loaded), one byte each.
     template <class Out>
-    void EmitBytes(const char16_t* in, __m128i a, __m128i b, unsigned separators, unsigned count,
-                   Out& out) const
+    void EmitBytes(const char16_t* in, __m128i a, __m128i b, unsigned count, Out& out) const
     {
         if constexpr (Out::kWrite) {
-            if (separators != 0) {
-                char* to = out.Here();
-                for (unsigned k = 0; k < 16; ++k) {
-                    const unsigned separator = (separators >> k) & 1;
-                    to[0] = separator != 0 ? '\r' : tables.Encode(in[k]);
-                    to[1] = '\n';  // overwritten next unless a separator
-                    to += 1 + separator;
-                }
-            } else {
-                // ASCII as it is, then the rest (a few letters) looked up.
-                char* to = out.Here();
-                Store(to, _mm_packus_epi16(a, b));
-                for (unsigned wide = UnitsAtOrAbove(a, b, 0x80); wide != 0; wide &= wide - 1) {
-                    const unsigned k = static_cast<unsigned>(__builtin_ctz(wide));
-                    to[k] = tables.Encode(in[k]);
-                }
+            // ASCII as it is, then the rest (a few letters) looked up.
+            char* to = out.Here();
+            Store(to, _mm_packus_epi16(a, b));
+            for (unsigned wide = UnitsAtOrAbove(a, b, 0x80); wide != 0; wide &= wide - 1) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(wide));
+                to[k] = tables.Encode(in[k]);
             }
         }
-        out.at += count + Popcount16(separators);
+        out.at += count;
     }
 #endif
 };

@@ -88,7 +88,7 @@ inline __m128i Select(__m128i mask, __m128i yes, __m128i no)
 
 // The unit each byte of a block of ASCII and 2-byte forms starts: a lead
 // joined with the byte after it (`after` is the block shifted by one), in
-// Paragraphs mode U+2029 for CR and LF, any other byte as it is. Units 0..7
+// Paragraphs mode the break unit for CR and LF, any other byte as it is. Units 0..7
 // go to lo, 8..15 to hi.
 template <bool kParagraphs>
 inline void BlockUnits(__m128i v, __m128i after, __m128i& lo, __m128i& hi)
@@ -104,28 +104,20 @@ inline void BlockUnits(__m128i v, __m128i after, __m128i& lo, __m128i& hi)
         if constexpr (kParagraphs) {
             const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi16(bytes, _mm_set1_epi16('\r')),
                                                  _mm_cmpeq_epi16(bytes, _mm_set1_epi16('\n')));
-            units = Select(isBreak, _mm_set1_epi16(static_cast<short>(kParagraphSeparator)), units);
+            units = Select(isBreak, _mm_set1_epi16(static_cast<short>(kBreak)), units);
         }
         *halves[half] = units;
     }
 }
 
 // The UTF-8 bytes of units below U+0800, one unit per 16-bit lane: the
-// first byte low, the second (for U+0080 and up) high. In Paragraphs mode a
-// separator's lane holds CR LF.
-template <bool kParagraphs>
+// first byte low, the second (for U+0080 and up) high.
 inline __m128i TwoBytePairs(__m128i units)
 {
     const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
     const __m128i tail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
     const __m128i twoBytes = _mm_or_si128(lead, _mm_slli_epi16(tail, 8));
-    __m128i pairs = Select(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x7F)), twoBytes, units);
-    if constexpr (kParagraphs) {
-        const __m128i separatorBits = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFFFE)));
-        const __m128i isSeparator = _mm_cmpeq_epi16(separatorBits, _mm_set1_epi16(static_cast<short>(kLineSeparator)));
-        pairs = Select(isSeparator, _mm_set1_epi16('\r' | '\n' << 8), pairs);
-    }
-    return pairs;
+    return Select(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x7F)), twoBytes, units);
 }
 #endif
 
@@ -172,9 +164,9 @@ struct Utf8Codec {
 #endif
     }
 
-    // Converts the leading units of in[0, 16) below U+0800 and, in
-    // Paragraphs mode, separators. Returns the units taken, 0 when the first
-    // needs the item path.
+    // Converts the leading units of in[0, 16) below U+0800, in Paragraphs
+    // mode up to a CR or LF (the item path makes each break CR LF). Returns
+    // the units taken, 0 when the first needs the item path.
     template <bool kParagraphs, class Out>
     std::size_t EncodeBlock(const char16_t* in, Out& out) const
     {
@@ -182,22 +174,21 @@ struct Utf8Codec {
         const __m128i a = Load(in);
         const __m128i b = Load(in + 8);
         const unsigned wide = UnitsAtOrAbove(a, b, 0x80);
-        // 3-byte forms and surrogates; in Paragraphs mode not the
-        // separators, which become the byte pair CR LF.
+        // 3-byte forms and surrogates; in Paragraphs mode line breaks.
         unsigned stops = UnitsAtOrAbove(a, b, 0x800);
         if constexpr (kParagraphs)
-            stops &= ~UnitsMatching(a, b, 0x0001, kLineSeparator);
+            stops |= UnitsMatching(a, b, 0, '\r') | UnitsMatching(a, b, 0, '\n');
         if (stops == 0) {
-            EmitPairs<kParagraphs>(a, b, wide, 16, out);
+            EmitPairs(a, b, wide, 16, out);
             return 16;
         }
         if ((stops & 1) != 0)
             return 0;
         const unsigned limit = Limit(stops);
-        EmitPairs<kParagraphs>(a, b, wide & ((1u << limit) - 1), limit, out);
+        EmitPairs(a, b, wide & ((1u << limit) - 1), limit, out);
         return limit;
 #else
-        return PlainEncodeBlock(in, out);
+        return PlainEncodeBlock<kParagraphs>(in, out);
 #endif
     }
 
@@ -269,9 +260,9 @@ private:
         out.at += Popcount16(kept);
     }
 
-    // Writes (or counts) the first `count` units of a and b, below U+0800
-    // or separators; `wide` marks those of two bytes.
-    template <bool kParagraphs, class Out>
+    // Writes (or counts) the first `count` units of a and b, all below
+    // U+0800; `wide` marks those of two bytes.
+    template <class Out>
     static void EmitPairs(__m128i a, __m128i b, unsigned wide, unsigned count, Out& out)
     {
         if constexpr (Out::kWrite) {
@@ -280,7 +271,7 @@ private:
             if (!kSsse3 && wide == 0)
                 Store(out.Here(), _mm_packus_epi16(a, b));
             else
-                StorePairBytes<kSsse3>(TwoBytePairs<kParagraphs>(a), TwoBytePairs<kParagraphs>(b), wide,
+                StorePairBytes<kSsse3>(TwoBytePairs(a), TwoBytePairs(b), wide,
                                        out.Here());
         }
         out.at += count + Popcount16(wide);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <map>
 
@@ -134,6 +135,56 @@ TEST_F(TextFileTest, OpenShowsTheTextBeforeTheFirstNulWithCrLfBreaks)
         SaveTextFile(memo, saved);
         EXPECT_EQ(ReadBytes(saved), c.shown);
     }
+}
+
+TEST_F(TextFileTest, SeparatorsOpenAsOneCharacterEachAndSaveAsTheyWere)
+{
+    if (SystemCodePage().Name() != "UTF-8")
+        GTEST_SKIP() << "U+2028 and U+2029 are characters of UTF-8 only";
+    const std::string bytes = "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\r\n";
+    const std::string path = PathIn("separators.txt");
+    WriteBytes(path, bytes);
+    LoadTextFile(memo, path);
+    EXPECT_EQ(memo.GetText(), bytes);
+    EXPECT_EQ(Edit().Store().Utf16Size(), 6u);
+    const std::string saved = PathIn("saved.txt");
+    SaveTextFile(memo, saved);
+    EXPECT_EQ(ReadBytes(saved), bytes);
+}
+
+// What the C library's allocator has handed out and not taken back. Under
+// AddressSanitizer its own allocator stands in, which this does not see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HeapIsMeasurable = false;
+#else
+constexpr bool HeapIsMeasurable = true;
+#endif
+
+long long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+TEST_F(TextFileTest, AnEarlyNulLeavesOnlyTheTextInMemory)
+{
+    if (!HeapIsMeasurable)
+        GTEST_SKIP() << "built with AddressSanitizer";
+    constexpr long long FileSize = 64LL << 20;
+    const std::string path = PathIn("early-nul.txt");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "hello\n" << '\0';
+        const std::string block(1 << 20, 'x');
+        for (long long written = 7; written < FileSize; written += block.size())
+            file << block;
+    }
+    memo.SetTextBuf("before");
+    const long long before = HeapInUse();
+    LoadTextFile(memo, path);
+    EXPECT_EQ(memo.GetText(), "hello\r\n");
+    // The file's buffer is gone; a progress window may have come and gone.
+    EXPECT_LT(HeapInUse() - before, FileSize / 8);
 }
 
 TEST_F(TextFileTest, ReopeningTheFileJustSavedLeavesCaretSelectionAndUndo)

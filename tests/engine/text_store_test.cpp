@@ -187,9 +187,9 @@ TEST(TextStoreFixtures, AnswerAsTheirBytesSay)
         {"4-byte characters", "UTF-8", "ab" + Repeat("\xF0\x9F\x98\x80", 12000), 0, 24002, {{8, 6, 4}, {48001, 47998, 24000}}},
         {"NUL bytes", "UTF-8", "a\0b\r\n\0"s, 1, 5, {{2, 2, 2}, {5, 5, 4}, {6, 6, 5}}},
         {"high bytes, windows-1251", "windows-1251", Repeat(everyHighByte + "\r\n", 300), 300, 129 * 300, {{129, 128, 128}, {131, 131, 130}}},
-        // Each broken byte is a character of its own; é, the structure
-        // character's three escapes and the 4-byte emoji sit among them.
-        {"invalid UTF-8", "UTF-8", invalid, 0, 25, {{1, 1, 1}, {4, 4, 4}, {13, 13, 13}, {20, 19, 19}, {22, 22, 21}, {26, 24, 23}, {28, 28, 25}}},
+        // Each broken byte is a character of its own; é, the line separator
+        // (one character of three bytes) and the 4-byte emoji sit among them.
+        {"invalid UTF-8", "UTF-8", invalid, 0, 23, {{1, 1, 1}, {4, 4, 4}, {13, 13, 13}, {20, 19, 19}, {22, 21, 20}, {26, 24, 21}, {28, 28, 23}}},
         // A run of continuation bytes is no character at all: it is still cut.
         {"stray continuation bytes", "UTF-8", Repeat("\x80", 40000), 0, 40000, {{20000, 20000, 20000}}},
     };

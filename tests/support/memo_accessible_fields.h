@@ -21,7 +21,7 @@ namespace memo_accessibility {
 inline QString Shown(std::string_view bytes)
 {
     const std::u16string units = Utf8CodePage().Decode(bytes, LineBreaks::Paragraphs);
-    return QString::fromUtf16(units.data(), qsizetype(units.size())).replace(QChar::ParagraphSeparator, u'\n');
+    return QString::fromUtf16(units.data(), qsizetype(units.size()));
 }
 
 // Readable in a failure message: controls and surrogates as \uXXXX.

@@ -157,7 +157,12 @@ public:
     std::size_t Top() const override { return BytesBefore(edit_->TopLineStart()); }
 
 private:
-    QString Raw() const { return edit_->document()->toRawText(); }
+    // The stock field's text with its block and line separators as the
+    // '\n' that the code page writes as CR LF.
+    QString Raw() const
+    {
+        return edit_->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    }
     // A position counts UTF-16 units with one for each paragraph break: the
     // bytes that the text in front of it encodes to.
     std::size_t BytesBefore(int position) const

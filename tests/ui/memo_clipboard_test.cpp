@@ -41,11 +41,12 @@ QClipboard& Clipboard()
     return *QApplication::clipboard();
 }
 
-// Every byte value but CR and LF, then a CR LF, `repeats` times.
+// Every byte value but NUL, CR and LF, then a CR LF, `repeats` times. (The
+// text never holds a NUL: pasted text ends at its first one.)
 std::string AllBytes(int repeats)
 {
     std::string block;
-    for (int value = 0; value < 256; ++value) {
+    for (int value = 1; value < 256; ++value) {
         if (value != '\r' && value != '\n')
             block += static_cast<char>(value);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/text_store.h"
 #include "ui/qt/memo_layout.h"
+#include "ui/qt/memo_visible_separators.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,10 @@ struct StockField {
 
     void SetText(const Sample& sample)
     {
-        QString text = QString::fromStdU16String(sample.code->Decode(sample.bytes, LineBreaks::Paragraphs));
-        edit.setPlainText(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        // As our layouts get it: a separator the bytes hold as its visible
+        // stand-in, which the stock field would take for a line break.
+        const QString text = QString::fromStdU16String(sample.code->Decode(sample.bytes, LineBreaks::Paragraphs));
+        edit.setPlainText(WithVisibleSeparators(text));
     }
 
     // Block `index` laid out.

@@ -199,14 +199,15 @@ TEST_F(MemoViewTest, LineKeysOnWrappedTextMatchTheStockField)
 
 TEST_F(MemoViewTest, InsertedTextGetsCrLfAndTheCodePage)
 {
+    // Only CR, LF and CR LF are line breaks; the separators are characters.
     Load("");
     view.InsertText(QStringLiteral("a\nb\u2029c\u2028d\r\ne\rf"));
-    EXPECT_EQ(Text(view), "a\r\nb\r\nc\r\nd\r\ne\r\nf");
+    EXPECT_EQ(Text(view), "a\r\nb\xE2\x80\xA9" "c\xE2\x80\xA8" "d\r\ne\r\nf");
     EXPECT_EQ(view.Caret(), Text(view).size());
 
     MemoView cyrillic(*FindCodePage("windows-1251"));
-    cyrillic.InsertText(QStringLiteral("Жä€"));
-    EXPECT_EQ(Text(cyrillic), "\xC6?\x88");
+    cyrillic.InsertText(QStringLiteral("Жä€\u2028"));
+    EXPECT_EQ(Text(cyrillic), "\xC6?\x88?");
 }
 
 TEST_F(MemoViewTest, EveryEditIsToldOnceWithItsSpan)

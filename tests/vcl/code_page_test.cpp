@@ -95,18 +95,18 @@ struct BreakCase {
     std::string saved;          // encoded back in Paragraphs mode
 };
 
-TEST(Paragraphs, BreaksBecomeSeparatorsAndStructureIsEscaped)
+TEST(Paragraphs, BreaksBecomeOneUnitAndFrameMarksAreEscaped)
 {
     const BreakCase cases[] = {
-        {"CR LF", "a\r\nb", u"a\x2029" u"b", "a\r\nb"},
-        {"lone CR", "a\rb", u"a\x2029" u"b", "a\r\nb"},
-        {"lone LF", "a\nb", u"a\x2029" u"b", "a\r\nb"},
-        {"LF CR is two breaks", "\n\r", u"\x2029\x2029", "\r\n\r\n"},
-        {"CR CR LF is two breaks", "\r\r\n", u"\x2029\x2029", "\r\n\r\n"},
-        {"CR at the very end", "a\r", u"a\x2029", "a\r\n"},
+        {"CR LF", "a\r\nb", u"a\nb", "a\r\nb"},
+        {"lone CR", "a\rb", u"a\nb", "a\r\nb"},
+        {"lone LF", "a\nb", u"a\nb", "a\r\nb"},
+        {"LF CR is two breaks", "\n\r", u"\n\n", "\r\n\r\n"},
+        {"CR CR LF is two breaks", "\r\r\n", u"\n\n", "\r\n\r\n"},
+        {"CR at the very end", "a\r", u"a\n", "a\r\n"},
         {"tab and form feed are plain", "\t\f", u"\t\f", "\t\f"},
-        {"U+2029 in the bytes", "\xE2\x80\xA9", u"\xDCE2\xDC80\xDCA9", "\xE2\x80\xA9"},
-        {"U+2028 in the bytes", "\xE2\x80\xA8", u"\xDCE2\xDC80\xDCA8", "\xE2\x80\xA8"},
+        {"U+2029 in the bytes is one character", "a\xE2\x80\xA9" "b", u"a\x2029" u"b", "a\xE2\x80\xA9" "b"},
+        {"U+2028 in the bytes is one character", "\xE2\x80\xA8\r\n", u"\x2028\n", "\xE2\x80\xA8\r\n"},
         {"U+FDD0 in the bytes", "\xEF\xB7\x90", u"\xDCEF\xDCB7\xDC90", "\xEF\xB7\x90"},
         {"U+FDEF in the bytes", "\xEF\xB7\xAF", u"\xDCEF\xDCB7\xDCAF", "\xEF\xB7\xAF"},
         {"U+FDF0 is text", "\xEF\xB7\xB0", u"\xFDF0", "\xEF\xB7\xB0"},
@@ -120,12 +120,12 @@ TEST(Paragraphs, BreaksBecomeSeparatorsAndStructureIsEscaped)
     }
 }
 
-TEST(Paragraphs, SeparatorsInTheTextAreSavedAsCrLf)
+TEST(Paragraphs, EveryBreakInTheTextIsSavedAsCrLfAndSeparatorsAsThemselves)
 {
-    for (const std::string& name : {std::string("UTF-8"), std::string("KOI8-R")}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(EncodeChecked(Page(name), u"a\x2029" u"b\x2028" u"c\r\n", kParagraphs), "a\r\nb\r\nc\r\n");
-    }
+    const std::u16string text = u"a\x2029" u"b\x2028" u"c\r\nd\re\nf\r";
+    EXPECT_EQ(EncodeChecked(Page("UTF-8"), text, kParagraphs),
+              "a\xE2\x80\xA9" "b\xE2\x80\xA8" "c\r\nd\r\ne\r\nf\r\n");
+    EXPECT_EQ(EncodeChecked(Page("KOI8-R"), text, kParagraphs), "a?b?c\r\nd\r\ne\r\nf\r\n");
 }
 
 TEST(Keep, BreaksAndStructureStayPlainCharacters)
@@ -200,9 +200,9 @@ TEST(MixedText, Utf8DecodesAtEveryOffset)
         {"\xD0\x90", u"\x0410", u"\x0410"},
         {"\xD1\x8F\xD0\xB1", u"\x044F\x0431", u"\x044F\x0431"},
         {"\xC2\xAB", u"\x00AB", u"\x00AB"},
-        {"\r\n", u"\r\n", u"\x2029"},
-        {"\rz", u"\rz", u"\x2029z"},
-        {"\n", u"\n", u"\x2029"},
+        {"\r\n", u"\r\n", u"\n"},
+        {"\rz", u"\rz", u"\nz"},
+        {"\n", u"\n", u"\n"},
         {"\t", u"\t", u"\t"},
         {"\0"s, u"\0"s, u"\0"s},
     };
@@ -214,7 +214,8 @@ TEST(MixedText, Utf8DecodesAtEveryOffset)
         {"\xE2\x82z", u"\xDCE2\xDC82z", u"\xDCE2\xDC82z"},
         {"\xC1\x81", u"\xDCC1\xDC81", u"\xDCC1\xDC81"},
         {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80", u"\xDCED\xDCA0\xDC80"},
-        {"\xE2\x80\xA9", u"\x2029", u"\xDCE2\xDC80\xDCA9"},
+        {"\xE2\x80\xA9", u"\x2029", u"\x2029"},
+        {"\xE2\x80\xA8", u"\x2028", u"\x2028"},
         {"\xEF\xB7\x90", u"\xFDD0", u"\xDCEF\xDCB7\xDC90"},
     };
     ExpectPiecesDecode(Utf8CodePage(), common, rare);
@@ -225,9 +226,9 @@ TEST(MixedText, Windows1251DecodesAtEveryOffset)
     const std::vector<Piece> common = {
         {"\xC0", u"\x0410", u"\x0410"},
         {"\xEF\xF0\xE8", u"\x043F\x0440\x0438", u"\x043F\x0440\x0438"},
-        {"\r\n", u"\r\n", u"\x2029"},
-        {"\rz", u"\rz", u"\x2029z"},
-        {"\n", u"\n", u"\x2029"},
+        {"\r\n", u"\r\n", u"\n"},
+        {"\rz", u"\rz", u"\nz"},
+        {"\n", u"\n", u"\n"},
     };
     const std::vector<Piece> rare = {
         {"\x98", u"\xDC98", u"\xDC98"},
@@ -279,9 +280,11 @@ TEST(MixedText, Utf8EncodesAtEveryOffset)
         {u"\xD800" u"b", "?b", "?b"},
         {u"\xDC41", "?", "?"},
         {u"\xDCC0", "\xC0", "\xC0"},
-        {u"\x2029", "\xE2\x80\xA9", "\r\n"},
-        {u"\x2028", "\xE2\x80\xA8", "\r\n"},
+        {u"\x2029", "\xE2\x80\xA9", "\xE2\x80\xA9"},
+        {u"\x2028", "\xE2\x80\xA8", "\xE2\x80\xA8"},
         {u"\r\n", "\r\n", "\r\n"},
+        {u"\n", "\n", "\r\n"},
+        {u"\rz", "\rz", "\r\nz"},
     });
 }
 
@@ -295,8 +298,10 @@ TEST(MixedText, Windows1251EncodesAtEveryOffset)
         {u"\xD800" u"b", "?b", "?b"},
         {u"\xDC41", "?", "?"},
         {u"\xDC98\xDCC0", "\x98\xC0", "\x98\xC0"},
-        {u"\x2029", "?", "\r\n"},
+        {u"\x2029", "?", "?"},
         {u"\r\n", "\r\n", "\r\n"},
+        {u"\n", "\n", "\r\n"},
+        {u"\rz", "\rz", "\r\nz"},
     });
 }
 

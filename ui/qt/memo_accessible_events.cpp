@@ -23,15 +23,12 @@ QString Bounded(QString text)
     return text;
 }
 
-// Bytes decoded as the text area shows them: each CR LF as one '\n'. The code
-// page escapes a U+2029 that the bytes themselves hold, so every U+2029 of the
-// decoding stands for a CR LF.
+// Bytes decoded as the text area shows them: each CR LF as one '\n', a
+// U+2028 or U+2029 the bytes hold as itself.
 QString Shown(const CodePage& codePage, std::string_view bytes)
 {
     const std::u16string units = codePage.Decode(bytes, LineBreaks::Paragraphs);
-    QString text = QString::fromUtf16(units.data(), qsizetype(units.size()));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return QString::fromUtf16(units.data(), qsizetype(units.size()));
 }
 
 } // namespace

@@ -389,7 +389,5 @@ QString MemoLayout::Decoded(std::size_t from, std::size_t to) const
     to = std::min(to, store_.Size());
     if (from >= to)
         return {};
-    QString text = DecodeUnit(store_.Read(from, to - from), store_.Code());
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return DecodeUnit(store_.Read(from, to - from), store_.Code());
 }

@@ -126,7 +126,8 @@ public:
     // view: it lays the preedit out on its own next to the caret.
 
     // ---- decoding ----
-    // [from, to) decoded for showing, each CR LF as one '\n'.
+    // [from, to) decoded for showing, each CR LF as one '\n' (a U+2028 or
+    // U+2029 the bytes hold stays itself: it is no line break).
     QString Decoded(std::size_t from, std::size_t to) const;
 
     // Number of units laid out so far: tests see with it what a change made

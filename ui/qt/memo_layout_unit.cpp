@@ -1,5 +1,6 @@
 #include "ui/qt/memo_layout_unit.h"
 
+#include "ui/qt/memo_visible_separators.h"
 #include "vcl/code_page.h"
 
 #include <QTextOption>
@@ -115,7 +116,7 @@ LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QStrin
                          Qt::LayoutDirection direction)
     : start_(start), end_(start + bytes.size()), offsets_(ByteMap(bytes, text))
 {
-    layout_.setText(text);
+    layout_.setText(WithVisibleSeparators(text));
     layout_.setFont(look.font);
     layout_.setTextOption(UnitOption(look, direction));
     // Without its glyphs kept, every cursorToX() and draw() shapes the whole

@@ -2,6 +2,7 @@
 
 #include "engine/text_store.h"
 #include "ui/qt/memo_layout_unit.h"
+#include "ui/qt/memo_visible_separators.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ TextWindow::TextWindow(const TextStore& store, std::size_t from, std::size_t to)
     const std::string bytes = store.Read(from, to - from);
     text_ = DecodeUnit(bytes, store.Code());
     offsets_ = ByteMap(bytes, text_);
-    layout_.setText(text_);
+    layout_.setText(WithVisibleSeparators(text_));  // wrapped as the units are
 }
 
 int TextWindow::PositionOf(std::size_t offset) const

@@ -12,6 +12,14 @@
 // Positions are byte offsets into the store. The caret and the anchor are
 // always on a character boundary and never between CR and LF.
 //
+// The only line break is CR LF: text from outside has every CR LF, lone CR
+// and lone LF made CR LF, and Enter and Shift+Enter both type one. A U+2028
+// (line separator) or U+2029 (paragraph separator) is an ordinary character,
+// no line break: typed or pasted, it is stored as its own bytes (E2 80 A8 or
+// E2 80 A9 in UTF-8; "?" where the code page has none), shown as one visible
+// mark (memo_visible_separators.h) that the caret passes in one step, and
+// copied and read to a screen reader as itself.
+//
 // The class is split over several files by concern:
 //   memo_view.cpp               text, selection, look, painting
 //   memo_view_scroll.cpp        the view position and the scroll bar
@@ -71,7 +79,8 @@ public:
     // ---- editing as the user does it ----
     // `text` replaces the selection (or goes in at the caret) as one undo
     // step: encoded in the code page ("?" for what it cannot hold), every
-    // line break made CR LF.
+    // line break made CR LF, and cut at its first NUL (the text never holds
+    // a NUL, as a file's text never does once opened).
     void InsertText(const QString& text, EditKind kind = EditKind::Other);
     void DeleteSelection();
     bool CanUndo() const;
@@ -160,6 +169,9 @@ private:
     // character boundary: bytes joined by an edit may make one character of
     // what were two), shown and told.
     void SelectAfterEdit(TextSelection selection);
+    // New text as the store's bytes; every road of text into the store
+    // (typing, paste, drop, input method, accessibility) passes here, and
+    // here it ends at its first NUL.
     std::string Encoded(const QString& text) const;
 
     // ---- memo_view.cpp ----

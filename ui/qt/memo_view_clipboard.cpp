@@ -100,7 +100,6 @@ QString SelectedTextMimeData::Text() const
         codePage_.Decode(pieces[i], out, LineBreaks::Paragraphs);
         out += lengths[i];
     }
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 

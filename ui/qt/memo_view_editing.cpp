@@ -2,7 +2,6 @@
 // so the store, the undo log, the layout, the view and the listeners always
 // hear of it in the same order.
 
-#include "engine/normalize_line_breaks.h"
 #include "ui/qt/memo_layout.h"
 #include "ui/qt/memo_view.h"
 
@@ -131,11 +130,18 @@ void MemoView::AfterChange(std::size_t offset, std::size_t removed, std::size_t 
     emit TextChanged(offset, removed, inserted);
 }
 
-// Text from the keyboard, the clipboard or an input method in the store's
-// code page: "?" for what the code page cannot hold, every line break CR LF.
+// Text from the keyboard, the clipboard, a drop, an input method or an
+// assistive tool in the store's code page: "?" for what the code page cannot
+// hold, every line break CR LF, and nothing from the first NUL on. The text
+// must never hold what Open would cut (a file's text ends at its first NUL),
+// or saving and opening again would lose the rest; and the platform's own
+// clipboard text ends there too. Every road of new text into the store comes
+// through here, so this is the one place that cuts.
 std::string MemoView::Encoded(const QString& text) const
 {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
-                                    static_cast<std::size_t>(text.size()));
-    return NormalizeLineBreaks(store_.Code().Encode(units, LineBreaks::Paragraphs));
+                                    static_cast<std::size_t>(nul < 0 ? text.size() : nul));
+    // Paragraphs mode writes every CR LF, lone CR and lone LF as CR LF.
+    return store_.Code().Encode(units, LineBreaks::Paragraphs);
 }
