@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -538,6 +539,89 @@ TEST_P(NamedSequenceTest, MatchesTheStockField)
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, NamedSequenceTest, ::testing::ValuesIn(NamedSequences()),
                          [](const ::testing::TestParamInfo<NamedSequence>& info) { return info.param.name; });
+
+// ---- right-to-left and mixed text ----
+
+// Paragraphs that run right to left (their first strong letter is Hebrew
+// or Arabic; digits are not strong) with Latin words and digits inside, and
+// one that runs left to right ending in a right-to-left run.
+const std::u16string Mixed = u"שלום עולם and العربية mixed\r\n"
+                             u"Price 120 שקלים, or 45 دينار today\r\n"
+                             u"العدد 2024 كبير جدا 3.14!\r\n"
+                             u"123 שלום";
+// A right-to-left paragraph and a left-to-right one with right-to-left runs,
+// each wrapped over several lines.
+const std::u16string MixedWrapped =
+    u"זהו משפט ארוך בעברית שנכתב כדי לבדוק איך השדה עוטף שורות כאשר הטקסט נקרא מימין לשמאל, "
+    u"עם מספרים כמו 42 ו-1999 ומילים באנגלית like this באמצע.\r\n"
+    u"An English paragraph that holds a Hebrew run שלום עולם מה שלומך היום and an Arabic one "
+    u"مرحبا بالعالم before it wraps.";
+
+struct BidiSequence {
+    const char* name;
+    const std::u16string* text;
+    std::vector<Step> steps;
+};
+
+std::vector<BidiSequence> BidiSequences()
+{
+    return {
+        {"ArrowsInARightToLeftParagraph", &Mixed,
+         Steps().Key(Qt::Key_Left, {}, 15).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Right, Shift, 3).Key(Qt::Key_Left)
+             .Key(Qt::Key_Left, Shift, 4).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Right)
+             .Key(Qt::Key_End).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Right, Shift, 3).Key(Qt::Key_Home, Shift)},
+        {"ArrowsOverParagraphsOfBothDirections", &Mixed,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Left).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Left, {}, 3)
+             .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Left, Shift, 2).Key(Qt::Key_Down, {}, 2)
+             .Key(Qt::Key_Home).Key(Qt::Key_Right, Shift, 2).Key(Qt::Key_Left).Key(Qt::Key_Down)
+             .Key(Qt::Key_End, Shift).Key(Qt::Key_Right).Key(Qt::Key_Up, {}, 3).Key(Qt::Key_Left, {}, 4)},
+        {"WordsInMixedText", &Mixed,
+         Steps().Key(Qt::Key_Left, Ctrl, 6).Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 3)
+             .Key(Qt::Key_Right, CtrlShift).Key(Qt::Key_Right).Key(Qt::Key_Right, Ctrl, 4).Key(Qt::Key_Down)
+             .Key(Qt::Key_Left, Ctrl, 5).Key(Qt::Key_Right, Ctrl, 2).Key(Qt::Key_End, Ctrl)
+             .Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 2)},
+        {"EndsOfWrappedLines", &MixedWrapped,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_End).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Down)
+             .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_End, Shift)
+             .Key(Qt::Key_Right, Shift).Key(Qt::Key_Right).Key(Qt::Key_Down, {}, 2).Key(Qt::Key_End)
+             .Key(Qt::Key_Right).Key(Qt::Key_Left).Key(Qt::Key_Home, Shift).Key(Qt::Key_Left, Ctrl, 2)},
+        {"RightToLeftRunsInALeftToRightParagraph", &MixedWrapped,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Down, {}, 5).Key(Qt::Key_Home).Key(Qt::Key_Right, Ctrl, 4).Key(Qt::Key_Right, {}, 3)
+             .Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3).Key(Qt::Key_Left)
+             .Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End).Key(Qt::Key_Right)
+             .Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
+    };
+}
+
+void PrintTo(const BidiSequence& sequence, std::ostream* out)
+{
+    *out << sequence.name;
+}
+
+// Each sequence under each alignment, the alignment set before the first key.
+class BidiSequenceTest : public ::testing::TestWithParam<std::tuple<BidiSequence, Qt::Alignment>> {};
+
+TEST_P(BidiSequenceTest, MatchesTheStockField)
+{
+    const auto& [sequence, alignment] = GetParam();
+    if (!Holds(QString::fromStdU16String(*sequence.text)))
+        GTEST_SKIP() << "the code page holds no Hebrew or Arabic";
+    std::vector<Step> steps = Steps().Align(alignment);
+    steps.insert(steps.end(), sequence.steps.begin(), sequence.steps.end());
+    ExpectSame(Bytes(*sequence.text), steps, sequence.name, Run::Named);
+}
+
+std::string BidiTestName(const ::testing::TestParamInfo<std::tuple<BidiSequence, Qt::Alignment>>& info)
+{
+    const Qt::Alignment alignment = std::get<1>(info.param);
+    const char* side = alignment & Qt::AlignRight ? "Right" : alignment & Qt::AlignHCenter ? "Centre" : "Left";
+    return std::string(std::get<0>(info.param).name) + "_" + side;
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoDifferential, BidiSequenceTest,
+                         ::testing::Combine(::testing::ValuesIn(BidiSequences()),
+                                            ::testing::Values(Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight)),
+                         BidiTestName);
 
 // ---- random sequences ----
 

@@ -321,6 +321,8 @@ std::pair<std::size_t, std::size_t> MemoLayout::WordAt(std::size_t offset)
     return {laid.OffsetOf(from), laid.OffsetOf(to)};
 }
 
+Qt::LayoutDirection MemoLayout::DirectionAt(std::size_t offset) { return Laid(UnitAt(offset)).Direction(); }
+
 // ---------------------------------------------------------------------------
 // Drawing and decoding
 // ---------------------------------------------------------------------------

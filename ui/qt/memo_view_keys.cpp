@@ -112,6 +112,23 @@ const MotionKey* FindMotion(const QKeyEvent& key, bool* extend)
     return nullptr;
 }
 
+// Left and Right go by the order of the text, not by the screen, as in the
+// stock field (whose cursors move in Qt::LogicalMoveStyle): back and forward
+// in a left-to-right paragraph, the other way round in a right-to-left one,
+// whatever run the caret is in. So does Ctrl with them.
+Motion InParagraphDirection(Motion motion, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
+        return motion;
+    switch (motion) {
+    case Motion::PreviousChar: return Motion::NextChar;
+    case Motion::NextChar: return Motion::PreviousChar;
+    case Motion::PreviousWord: return Motion::NextWord;
+    case Motion::NextWord: return Motion::PreviousWord;
+    default: return motion;
+    }
+}
+
 bool IsBackspace(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Backspace &&
@@ -173,7 +190,7 @@ bool MemoView::HandleMovementKey(const QKeyEvent& key)
         return false;
     const std::size_t caret = selection_.caret;
     const bool collapse = HasSelection() && !extend;
-    switch (found->motion) {
+    switch (InParagraphDirection(found->motion, layout_->DirectionAt(caret))) {
     case Motion::PreviousChar:
         MoveCaret(collapse ? SelectionStart() : layout_->PreviousCursorPosition(caret, QTextLayout::SkipCharacters),
                   extend);
