@@ -322,6 +322,8 @@ const std::u16string Wrapped =
     u"The quick brown fox jumps over the lazy dog while the cat sleeps on a warm windowsill all day long\r\n"
     u"short\r\n"
     u"Another paragraph that is long enough to wrap onto a second visual line";
+// A short line over a long one, for where Up and Down aim on aligned lines.
+const std::u16string ShortOverLong = u"ab\r\ncentred line of text\r\nx";
 const std::u16string LongWord = u"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\nend";
 const std::u16string Cyrillic = u"Съешь же ещё этих мягких французских булок, да выпей чаю\r\nвторая строка";
 const std::u16string Words = u"Hello, world! Съешь-ка ещё... foo_bar 42  (x)\r\nnext line";
@@ -409,6 +411,13 @@ std::vector<NamedSequence> MovingSequences()
         {"ShiftUpDownOnTheFirstAndLastLine", Lines,
          Steps().Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Up, Shift).Key(Qt::Key_Up).Key(Qt::Key_End, Ctrl)
              .Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Down, Shift).Key(Qt::Key_Down).Key(Qt::Key_Up, Shift, 5)},
+        // The stock field's new cursor aims Up and Down at x = 0 until it
+        // first moves; on centred lines that is not under the caret.
+        {"UpAndDownRightAfterLoading", ShortOverLong,
+         Steps().Align(Qt::AlignHCenter).Key(Qt::Key_Down, {}, 2).Key(Qt::Key_Up, {}, 2)},
+        // Backspace takes the caret's x afresh even where it takes nothing.
+        {"BackspaceAtTheStartTakesTheCaretsX", ShortOverLong,
+         Steps().Align(Qt::AlignRight).Key(Qt::Key_Down).Key(Qt::Key_Up).Key(Qt::Key_Backspace).Key(Qt::Key_Down)},
         {"CtrlEndInAParagraphTallerThanTheField", TallParagraph(),
          Steps().Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home, Ctrl).Key(Qt::Key_PageDown).Key(Qt::Key_Down, {}, 12)
              .Key(Qt::Key_Up, {}, 14)},

@@ -229,13 +229,13 @@ void MemoView::LineUpDown(int direction, bool extend)
 std::size_t MemoView::VerticalTarget(long long lines, bool* moved)
 {
     const std::size_t caret = selection_.caret;
-    if (desiredX_ < 0)
+    if (!desiredX_)
         desiredX_ = layout_->CursorX(caret);
     long long went = 0;
     const VisualLine target = layout_->Move(layout_->LineAt(caret), lines, &went);
     if (moved != nullptr)
         *moved = went != 0;
-    return went == 0 ? caret : layout_->OffsetAtX(target, desiredX_);
+    return went == 0 ? caret : layout_->OffsetAtX(target, *desiredX_);
 }
 
 // Page Up and Page Down scroll a screenful of lines and take the caret
@@ -248,7 +248,7 @@ void MemoView::PageUpDown(int direction, bool extend)
 {
     const int pitch = layout_->LineHeight();
     const std::size_t caret = selection_.caret;
-    if (desiredX_ < 0)
+    if (!desiredX_)
         desiredX_ = layout_->CursorX(caret);
     if (!(page_.valid && page_.top == topOffset_ && page_.caret == caret))
         page_ = {false, 0, 0, 0, LineY(layout_->LineAt(caret), 4 * Rows())};
@@ -271,7 +271,7 @@ void MemoView::PageUpDown(int direction, bool extend)
     } else {
         const int y = *page_.caretY + (direction > 0 ? page_.fraction : 0) - TopGap();
         const long long row = y >= 0 ? y / pitch : -((-y + pitch - 1) / pitch);
-        target = layout_->OffsetAtX(layout_->Move(TopLine(), row), desiredX_);
+        target = layout_->OffsetAtX(layout_->Move(TopLine(), row), *desiredX_);
     }
     MoveCaret(target, extend, true);
     page_ = {true, topOffset_, selection_.caret, page_.fraction, page_.caretY};
@@ -297,6 +297,9 @@ std::size_t MemoView::EndOfLine(std::size_t offset)
 // takes the grapheme ahead. Either takes the selection when there is one.
 void MemoView::DeleteCharacter(bool forward)
 {
+    // The caret's x is taken afresh for Up and Down even when nothing goes,
+    // as in the stock field.
+    desiredX_.reset();
     if (HasSelection()) {
         DeleteSelection();
         return;
@@ -367,6 +370,7 @@ bool MemoView::HandleWordDeletionKey(const QKeyEvent& key)
     } else {
         return false;
     }
+    desiredX_.reset();
     if (to > from)
         Replace(from, to - from, {}, EditKind::Other, {from, from});
     return true;
