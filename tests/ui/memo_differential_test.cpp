@@ -521,6 +521,9 @@ std::vector<NamedSequence> MouseSequences()
         {"ShiftClickAfterADoubleClick", Words,
          Steps().DoubleClick(At(0, 33)).Click(At(0, 150), Shift).Click(At(1, 20), Shift).DoubleClick(At(1, 60))
              .Click(At(0, 90), Shift)},
+        {"AClickOnTheSelectionKeepsTheDoubleClickedUnit", Words,
+         Steps().DoubleClick(At(0, 5)).Click(At(0, 28)).Click(At(0, 150), Shift).TripleClick(At(1, 20))
+             .Click(At(1, 45)).Click(At(0, 90), Shift)},
     };
 }
 
@@ -599,6 +602,11 @@ std::vector<BidiSequence> BidiSequences()
              .Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3).Key(Qt::Key_Left)
              .Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End).Key(Qt::Key_Right)
              .Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
+        // After a double click Shift+click extends by words, but never into
+        // a word that runs right to left.
+        {"ShiftClicksAfterADoubleClick", &Mixed,
+         Steps().DoubleClick(At(0, 150)).Click(At(0, 100), Shift).Click(At(0, 200), Shift).Click(At(0, 30), Shift)
+             .Click(At(2, 60), Shift).Click(At(1, 120), Shift)},
     };
 }
 
