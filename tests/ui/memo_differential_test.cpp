@@ -746,4 +746,39 @@ TEST_P(RandomSequenceTest, MatchesTheStockField)
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, RandomSequenceTest, ::testing::Range(0, 4));
 
+// Right-to-left and mixed text: Hebrew and Arabic words among Latin ones,
+// digits and punctuation, under a random alignment; 200 sequences more.
+const char16_t* const MixedPieces[] = {
+    u"שלום", u"עולם ", u"العربية", u" مرحبا", u" ", u"  ", u"\r\n", u"\r\n", u"alpha", u"beta ", u"120",
+    u" 3.14", u", ", u"!", u"(x)", u"-", u"זהו משפט ארוך בעברית שנכתב כדי לבדוק", u"العدد كبير جدا في هذه الجملة",
+    u"The quick brown fox jumps over the lazy dog",
+};
+
+class RandomMixedSequenceTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomMixedSequenceTest, MatchesTheStockField)
+{
+    if (!Holds(QString::fromStdU16String(Mixed)))
+        GTEST_SKIP() << "the code page holds no Hebrew or Arabic";
+    constexpr int sequencesPerPart = 50;
+    constexpr int stepsPerSequence = 40;
+    constexpr int reportAtMost = 5;
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    int failures = 0;
+    for (int i = 0; i < sequencesPerPart && failures < reportAtMost; ++i) {
+        const unsigned seed = unsigned(GetParam() * sequencesPerPart + i + 1);
+        Random random(seed);
+        std::u16string text;
+        for (std::size_t pieces = random.Below(22); pieces > 0; --pieces)
+            text += random.Pick(MixedPieces);
+        std::vector<Step> steps = Steps().Align(random.Pick(alignments));
+        const std::vector<Step> more = RandomSteps(random, stepsPerSequence);
+        steps.insert(steps.end(), more.begin(), more.end());
+        if (!ExpectSame(Bytes(text), steps, "seed " + std::to_string(seed), Run::Random))
+            ++failures;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoDifferential, RandomMixedSequenceTest, ::testing::Range(0, 4));
+
 } // namespace
