@@ -569,6 +569,10 @@ const std::u16string MixedWrapped =
     u"An English paragraph that holds a Hebrew run שלום עולם מה שלומך היום and an Arabic one "
     u"مرحبا بالعالم before it wraps.";
 
+// A paragraph whose first strong letter is Hebrew inside an isolate: it is
+// laid out left to right, yet the keys take it as right to left.
+const std::u16string Isolated = u"\u2067שלום\u2069 abc def\r\nabc \u2067שלום\u2069";
+
 struct BidiSequence {
     const char* name;
     const std::u16string* text;
@@ -602,6 +606,10 @@ std::vector<BidiSequence> BidiSequences()
              .Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3).Key(Qt::Key_Left)
              .Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End).Key(Qt::Key_Right)
              .Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
+        {"AParagraphStartingWithAnIsolate", &Isolated,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Left, Ctrl)
+             .Key(Qt::Key_Right, Ctrl).Key(Qt::Key_Down).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Left, Shift, 3)
+             .Key(Qt::Key_Left)},
         // After a double click Shift+click extends by words, but never into
         // a word that runs right to left.
         {"ShiftClicksAfterADoubleClick", &Mixed,

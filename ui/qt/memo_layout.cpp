@@ -321,7 +321,16 @@ std::pair<std::size_t, std::size_t> MemoLayout::WordAt(std::size_t offset)
     return {laid.OffsetOf(from), laid.OffsetOf(to)};
 }
 
-Qt::LayoutDirection MemoLayout::DirectionAt(std::size_t offset) { return Laid(UnitAt(offset)).Direction(); }
+// As DirectionOfParagraph, only the first unit of a long paragraph is read.
+Qt::LayoutDirection MemoLayout::DirectionAt(std::size_t offset)
+{
+    const Unit unit = UnitAt(offset);
+    const std::size_t start = store_.ParagraphStart(unit.start);
+    if (start == unit.start)
+        return KeyDirection(Laid(unit).Layout().text());
+    const Unit first = UnitAt(start);
+    return KeyDirection(DecodeUnit(store_.Read(first.start, first.end - first.start), store_.Code()));
+}
 
 // ---------------------------------------------------------------------------
 // Drawing and decoding

@@ -39,6 +39,12 @@ QString DecodeUnit(std::string_view bytes, const CodePage& code);
 // that of its first strong character, left to right when it has none.
 Qt::LayoutDirection ParagraphDirection(const QString& text);
 
+// The direction the cursor keys take a paragraph that begins with `text` to
+// run, as the stock field's do (QTextBlock::textDirection()): that of its
+// first strong character, isolated runs included, left to right when it has
+// none. It differs from ParagraphDirection only where isolates come first.
+Qt::LayoutDirection KeyDirection(const QString& text);
+
 class LaidOutUnit {
 public:
     // Lays out `text`, the decoding of `bytes`, which start at byte `start`
