@@ -280,7 +280,9 @@ inline std::string Describe(const Step& step)
     case Step::Kind::Drag: return "drag " + PointText(step.at) + " to " + PointText(step.to);
     case Step::Kind::Wheel: return "wheel " + std::to_string(step.wheelDelta) + " at " + PointText(step.at);
     case Step::Kind::Align:
-        return step.alignment & Qt::AlignRight ? "align right" : step.alignment & Qt::AlignHCenter ? "centre" : "align left";
+        if (step.alignment & Qt::AlignRight)
+            return "align right";
+        return step.alignment & Qt::AlignHCenter ? "centre" : "align left";
     }
     return "?";
 }

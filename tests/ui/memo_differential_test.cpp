@@ -582,6 +582,9 @@ struct BidiSequence {
 std::vector<BidiSequence> BidiSequences()
 {
     return {
+        // Right inside the Arabic word of a Hebrew paragraph goes back, so
+        // the caret moves right on screen; a selection collapses to the end
+        // the arrow points to.
         {"ArrowsInARightToLeftParagraph", &Mixed,
          Steps().Key(Qt::Key_Left, {}, 15).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Right, Shift, 3).Key(Qt::Key_Left)
              .Key(Qt::Key_Left, Shift, 4).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Right)
@@ -591,21 +594,25 @@ std::vector<BidiSequence> BidiSequences()
              .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Left, Shift, 2).Key(Qt::Key_Down, {}, 2)
              .Key(Qt::Key_Home).Key(Qt::Key_Right, Shift, 2).Key(Qt::Key_Left).Key(Qt::Key_Down)
              .Key(Qt::Key_End, Shift).Key(Qt::Key_Right).Key(Qt::Key_Up, {}, 3).Key(Qt::Key_Left, {}, 4)},
+        // Ctrl+Left goes to the next word in a right-to-left paragraph.
         {"WordsInMixedText", &Mixed,
          Steps().Key(Qt::Key_Left, Ctrl, 6).Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 3)
              .Key(Qt::Key_Right, CtrlShift).Key(Qt::Key_Right).Key(Qt::Key_Right, Ctrl, 4).Key(Qt::Key_Down)
              .Key(Qt::Key_Left, Ctrl, 5).Key(Qt::Key_Right, Ctrl, 2).Key(Qt::Key_End, Ctrl)
              .Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 2)},
+        // Right at the end of a wrapped right-to-left line stays on it.
         {"EndsOfWrappedLines", &MixedWrapped,
          Steps().Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_End).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Down)
              .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_End, Shift)
              .Key(Qt::Key_Right, Shift).Key(Qt::Key_Right).Key(Qt::Key_Down, {}, 2).Key(Qt::Key_End)
              .Key(Qt::Key_Right).Key(Qt::Key_Left).Key(Qt::Key_Home, Shift).Key(Qt::Key_Left, Ctrl, 2)},
+        // In a left-to-right paragraph a right-to-left run is gone through
+        // in the order of the text too, not by the screen.
         {"RightToLeftRunsInALeftToRightParagraph", &MixedWrapped,
-         Steps().Key(Qt::Key_End).Key(Qt::Key_Down, {}, 5).Key(Qt::Key_Home).Key(Qt::Key_Right, Ctrl, 4).Key(Qt::Key_Right, {}, 3)
-             .Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3).Key(Qt::Key_Left)
-             .Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End).Key(Qt::Key_Right)
-             .Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Down, {}, 5).Key(Qt::Key_Home).Key(Qt::Key_Right, Ctrl, 4)
+             .Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3)
+             .Key(Qt::Key_Left).Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End)
+             .Key(Qt::Key_Right).Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
         {"AParagraphStartingWithAnIsolate", &Isolated,
          Steps().Key(Qt::Key_End).Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Left, Ctrl)
              .Key(Qt::Key_Right, Ctrl).Key(Qt::Key_Down).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Left, Shift, 3)
