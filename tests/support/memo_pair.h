@@ -127,6 +127,9 @@ public:
     virtual std::size_t Anchor() const = 0;
     // The offset of the first character on the top visual line.
     virtual std::size_t Top() const = 0;
+    // Puts every line at the left, centre or right, as the window's
+    // alignment command does.
+    virtual void Align(Qt::Alignment alignment) = 0;
 };
 
 inline std::u16string_view View(const QString& text)
@@ -155,6 +158,12 @@ public:
     std::size_t Caret() const override { return BytesBefore(edit_->textCursor().position()); }
     std::size_t Anchor() const override { return BytesBefore(edit_->textCursor().anchor()); }
     std::size_t Top() const override { return BytesBefore(edit_->TopLineStart()); }
+    void Align(Qt::Alignment alignment) override
+    {
+        QTextOption option = edit_->document()->defaultTextOption();
+        option.setAlignment(alignment);
+        edit_->document()->setDefaultTextOption(option);
+    }
 
 private:
     // The stock field's text with its block and line separators as the
@@ -189,6 +198,7 @@ public:
     std::size_t Caret() const override { return view_->Caret(); }
     std::size_t Anchor() const override { return view_->Anchor(); }
     std::size_t Top() const override { return view_->TopOffset(); }
+    void Align(Qt::Alignment alignment) override { view_->SetAlignment(alignment); }
 
 private:
     MemoView* view_;
@@ -245,7 +255,7 @@ inline std::string Shown(std::string_view bytes)
 
 // One thing the user does, given to each field in turn.
 struct Step {
-    enum class Kind { Key, Type, Click, DoubleClick, TripleClick, Drag, Wheel };
+    enum class Kind { Key, Type, Click, DoubleClick, TripleClick, Drag, Wheel, Align };
     Kind kind = Kind::Key;
     int key = 0;
     Qt::KeyboardModifiers modifiers;
@@ -253,6 +263,7 @@ struct Step {
     QPoint at;
     QPoint to;
     int wheelDelta = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 inline std::string PointText(QPoint point)
@@ -273,6 +284,10 @@ inline std::string Describe(const Step& step)
     case Step::Kind::TripleClick: return "triple-click " + PointText(step.at);
     case Step::Kind::Drag: return "drag " + PointText(step.at) + " to " + PointText(step.to);
     case Step::Kind::Wheel: return "wheel " + std::to_string(step.wheelDelta) + " at " + PointText(step.at);
+    case Step::Kind::Align:
+        if (step.alignment & Qt::AlignRight)
+            return "align right";
+        return step.alignment & Qt::AlignHCenter ? "centre" : "align left";
     }
     return "?";
 }
@@ -335,6 +350,7 @@ inline void Apply(const Step& step, QAbstractScrollArea& field)
         break;
     case Step::Kind::Drag: DragSelect(viewport, step.at, step.to); break;
     case Step::Kind::Wheel: Wheel(viewport, step.at, step.wheelDelta); break;
+    case Step::Kind::Align: break; // the side does it: MemoPair::Feed
     }
     QCoreApplication::processEvents();
 }
@@ -362,6 +378,7 @@ public:
     Steps& TripleClick(QPoint at) { return Add({Step::Kind::TripleClick, 0, {}, {}, at, {}, 0}); }
     Steps& Drag(QPoint from, QPoint to) { return Add({Step::Kind::Drag, 0, {}, {}, from, to, 0}); }
     Steps& Wheel(int delta, QPoint at) { return Add({Step::Kind::Wheel, 0, {}, {}, at, {}, delta}); }
+    Steps& Align(Qt::Alignment alignment) { return Add({Step::Kind::Align, 0, {}, {}, {}, {}, 0, alignment}); }
     Steps& Add(const Step& step)
     {
         steps_.push_back(step);
@@ -406,6 +423,8 @@ public:
     static void Feed(MemoSide& side, const Step& step)
     {
         side.Widget().setFocus(Qt::OtherFocusReason);
+        if (step.kind == Step::Kind::Align)
+            side.Align(step.alignment);
         Apply(step, side.Widget());
     }
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -321,6 +322,8 @@ const std::u16string Wrapped =
     u"The quick brown fox jumps over the lazy dog while the cat sleeps on a warm windowsill all day long\r\n"
     u"short\r\n"
     u"Another paragraph that is long enough to wrap onto a second visual line";
+// A short line over a long one, for where Up and Down aim on aligned lines.
+const std::u16string ShortOverLong = u"ab\r\ncentred line of text\r\nx";
 const std::u16string LongWord = u"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\nend";
 const std::u16string Cyrillic = u"Съешь же ещё этих мягких французских булок, да выпей чаю\r\nвторая строка";
 const std::u16string Words = u"Hello, world! Съешь-ка ещё... foo_bar 42  (x)\r\nnext line";
@@ -412,6 +415,13 @@ std::vector<NamedSequence> MovingSequences()
         {"ShiftUpDownOnTheFirstAndLastLine", Lines,
          Steps().Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Up, Shift).Key(Qt::Key_Up).Key(Qt::Key_End, Ctrl)
              .Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Down, Shift).Key(Qt::Key_Down).Key(Qt::Key_Up, Shift, 5)},
+        // The stock field's new cursor aims Up and Down at x = 0 until it
+        // first moves; on centred lines that is not under the caret.
+        {"UpAndDownRightAfterLoading", ShortOverLong,
+         Steps().Align(Qt::AlignHCenter).Key(Qt::Key_Down, {}, 2).Key(Qt::Key_Up, {}, 2)},
+        // Backspace takes the caret's x afresh even where it takes nothing.
+        {"BackspaceAtTheStartTakesTheCaretsX", ShortOverLong,
+         Steps().Align(Qt::AlignRight).Key(Qt::Key_Down).Key(Qt::Key_Up).Key(Qt::Key_Backspace).Key(Qt::Key_Down)},
         {"CtrlEndInAParagraphTallerThanTheField", TallParagraph(),
          Steps().Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home, Ctrl).Key(Qt::Key_PageDown).Key(Qt::Key_Down, {}, 12)
              .Key(Qt::Key_Up, {}, 14)},
@@ -521,6 +531,9 @@ std::vector<NamedSequence> MouseSequences()
         {"ShiftClickAfterADoubleClick", Words,
          Steps().DoubleClick(At(0, 33)).Click(At(0, 150), Shift).Click(At(1, 20), Shift).DoubleClick(At(1, 60))
              .Click(At(0, 90), Shift)},
+        {"AClickOnTheSelectionKeepsTheDoubleClickedUnit", Words,
+         Steps().DoubleClick(At(0, 5)).Click(At(0, 28)).Click(At(0, 150), Shift).TripleClick(At(1, 20))
+             .Click(At(1, 45)).Click(At(0, 90), Shift)},
     };
 }
 
@@ -580,6 +593,109 @@ TEST_P(NamedSequenceTest, MatchesTheStockField)
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, NamedSequenceTest, ::testing::ValuesIn(NamedSequences()),
                          [](const ::testing::TestParamInfo<NamedSequence>& info) { return info.param.name; });
+
+// ---- right-to-left and mixed text ----
+
+// Paragraphs that run right to left (their first strong letter is Hebrew
+// or Arabic; digits are not strong) with Latin words and digits inside, and
+// one that runs left to right ending in a right-to-left run.
+const std::u16string Mixed = u"שלום עולם and العربية mixed\r\n"
+                             u"Price 120 שקלים, or 45 دينار today\r\n"
+                             u"العدد 2024 كبير جدا 3.14!\r\n"
+                             u"123 שלום";
+// A right-to-left paragraph and a left-to-right one with right-to-left runs,
+// each wrapped over several lines.
+const std::u16string MixedWrapped =
+    u"זהו משפט ארוך בעברית שנכתב כדי לבדוק איך השדה עוטף שורות כאשר הטקסט נקרא מימין לשמאל, "
+    u"עם מספרים כמו 42 ו-1999 ומילים באנגלית like this באמצע.\r\n"
+    u"An English paragraph that holds a Hebrew run שלום עולם מה שלומך היום and an Arabic one "
+    u"مرحبا بالعالم before it wraps.";
+
+// A paragraph whose first strong letter is Hebrew inside an isolate: it is
+// laid out left to right, yet the keys take it as right to left.
+const std::u16string Isolated = u"\u2067שלום\u2069 abc def\r\nabc \u2067שלום\u2069";
+
+struct BidiSequence {
+    const char* name;
+    const std::u16string* text;
+    std::vector<Step> steps;
+};
+
+std::vector<BidiSequence> BidiSequences()
+{
+    return {
+        // Right inside the Arabic word of a Hebrew paragraph goes back, so
+        // the caret moves right on screen; a selection collapses to the end
+        // the arrow points to.
+        {"ArrowsInARightToLeftParagraph", &Mixed,
+         Steps().Key(Qt::Key_Left, {}, 15).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Right, Shift, 3).Key(Qt::Key_Left)
+             .Key(Qt::Key_Left, Shift, 4).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Right)
+             .Key(Qt::Key_End).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Right, Shift, 3).Key(Qt::Key_Home, Shift)},
+        {"ArrowsOverParagraphsOfBothDirections", &Mixed,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Left).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Left, {}, 3)
+             .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Left, Shift, 2).Key(Qt::Key_Down, {}, 2)
+             .Key(Qt::Key_Home).Key(Qt::Key_Right, Shift, 2).Key(Qt::Key_Left).Key(Qt::Key_Down)
+             .Key(Qt::Key_End, Shift).Key(Qt::Key_Right).Key(Qt::Key_Up, {}, 3).Key(Qt::Key_Left, {}, 4)},
+        // Ctrl+Left goes to the next word in a right-to-left paragraph.
+        {"WordsInMixedText", &Mixed,
+         Steps().Key(Qt::Key_Left, Ctrl, 6).Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 3)
+             .Key(Qt::Key_Right, CtrlShift).Key(Qt::Key_Right).Key(Qt::Key_Right, Ctrl, 4).Key(Qt::Key_Down)
+             .Key(Qt::Key_Left, Ctrl, 5).Key(Qt::Key_Right, Ctrl, 2).Key(Qt::Key_End, Ctrl)
+             .Key(Qt::Key_Right, Ctrl, 3).Key(Qt::Key_Left, CtrlShift, 2)},
+        // Right at the end of a wrapped right-to-left line stays on it.
+        {"EndsOfWrappedLines", &MixedWrapped,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_End).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Down)
+             .Key(Qt::Key_End).Key(Qt::Key_Right).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_End, Shift)
+             .Key(Qt::Key_Right, Shift).Key(Qt::Key_Right).Key(Qt::Key_Down, {}, 2).Key(Qt::Key_End)
+             .Key(Qt::Key_Right).Key(Qt::Key_Left).Key(Qt::Key_Home, Shift).Key(Qt::Key_Left, Ctrl, 2)},
+        // In a left-to-right paragraph a right-to-left run is gone through
+        // in the order of the text too, not by the screen.
+        {"RightToLeftRunsInALeftToRightParagraph", &MixedWrapped,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Down, {}, 5).Key(Qt::Key_Home).Key(Qt::Key_Right, Ctrl, 4)
+             .Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Left, Shift, 5).Key(Qt::Key_Right).Key(Qt::Key_Right, CtrlShift, 3)
+             .Key(Qt::Key_Left).Key(Qt::Key_End).Key(Qt::Key_Left, Ctrl, 3).Key(Qt::Key_Up).Key(Qt::Key_End)
+             .Key(Qt::Key_Right).Key(Qt::Key_End, Ctrl).Key(Qt::Key_Home).Key(Qt::Key_Left).Key(Qt::Key_Left, Ctrl, 2)},
+        {"AParagraphStartingWithAnIsolate", &Isolated,
+         Steps().Key(Qt::Key_End).Key(Qt::Key_Right, {}, 3).Key(Qt::Key_Left, {}, 2).Key(Qt::Key_Left, Ctrl)
+             .Key(Qt::Key_Right, Ctrl).Key(Qt::Key_Down).Key(Qt::Key_Right, {}, 2).Key(Qt::Key_Left, Shift, 3)
+             .Key(Qt::Key_Left)},
+        // After a double click Shift+click extends by words, but never into
+        // a word that runs right to left.
+        {"ShiftClicksAfterADoubleClick", &Mixed,
+         Steps().DoubleClick(At(0, 150)).Click(At(0, 100), Shift).Click(At(0, 200), Shift).Click(At(0, 30), Shift)
+             .Click(At(2, 60), Shift).Click(At(1, 120), Shift)},
+    };
+}
+
+void PrintTo(const BidiSequence& sequence, std::ostream* out)
+{
+    *out << sequence.name;
+}
+
+// Each sequence under each alignment, the alignment set before the first key.
+class BidiSequenceTest : public ::testing::TestWithParam<std::tuple<BidiSequence, Qt::Alignment>> {};
+
+TEST_P(BidiSequenceTest, MatchesTheStockField)
+{
+    const auto& [sequence, alignment] = GetParam();
+    if (!Holds(QString::fromStdU16String(*sequence.text)))
+        GTEST_SKIP() << "the code page holds no Hebrew or Arabic";
+    std::vector<Step> steps = Steps().Align(alignment);
+    steps.insert(steps.end(), sequence.steps.begin(), sequence.steps.end());
+    ExpectSame(Bytes(*sequence.text), steps, sequence.name, Run::Named);
+}
+
+std::string BidiTestName(const ::testing::TestParamInfo<std::tuple<BidiSequence, Qt::Alignment>>& info)
+{
+    const Qt::Alignment alignment = std::get<1>(info.param);
+    const char* side = alignment & Qt::AlignRight ? "Right" : alignment & Qt::AlignHCenter ? "Centre" : "Left";
+    return std::string(std::get<0>(info.param).name) + "_" + side;
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoDifferential, BidiSequenceTest,
+                         ::testing::Combine(::testing::ValuesIn(BidiSequences()),
+                                            ::testing::Values(Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight)),
+                         BidiTestName);
 
 // ---- random sequences ----
 
@@ -686,5 +802,40 @@ TEST_P(RandomSequenceTest, MatchesTheStockField)
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, RandomSequenceTest, ::testing::Range(0, 4));
+
+// Right-to-left and mixed text: Hebrew and Arabic words among Latin ones,
+// digits and punctuation, under a random alignment; 200 sequences more.
+const char16_t* const MixedPieces[] = {
+    u"שלום", u"עולם ", u"العربية", u" مرحبا", u" ", u"  ", u"\r\n", u"\r\n", u"alpha", u"beta ", u"120",
+    u" 3.14", u", ", u"!", u"(x)", u"-", u"זהו משפט ארוך בעברית שנכתב כדי לבדוק", u"العدد كبير جدا في هذه الجملة",
+    u"The quick brown fox jumps over the lazy dog",
+};
+
+class RandomMixedSequenceTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomMixedSequenceTest, MatchesTheStockField)
+{
+    if (!Holds(QString::fromStdU16String(Mixed)))
+        GTEST_SKIP() << "the code page holds no Hebrew or Arabic";
+    constexpr int sequencesPerPart = 50;
+    constexpr int stepsPerSequence = 40;
+    constexpr int reportAtMost = 5;
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    int failures = 0;
+    for (int i = 0; i < sequencesPerPart && failures < reportAtMost; ++i) {
+        const unsigned seed = unsigned(GetParam() * sequencesPerPart + i + 1);
+        Random random(seed);
+        std::u16string text;
+        for (std::size_t pieces = random.Below(22); pieces > 0; --pieces)
+            text += random.Pick(MixedPieces);
+        std::vector<Step> steps = Steps().Align(random.Pick(alignments));
+        const std::vector<Step> more = RandomSteps(random, stepsPerSequence);
+        steps.insert(steps.end(), more.begin(), more.end());
+        if (!ExpectSame(Bytes(text), steps, "seed " + std::to_string(seed), Run::Random))
+            ++failures;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoDifferential, RandomMixedSequenceTest, ::testing::Range(0, 4));
 
 } // namespace

@@ -12,27 +12,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
-class MemoViewGeometry : public MemoViewTest, public ::testing::WithParamInterface<Qt::Alignment> {};
+class MemoViewGeometry : public MemoViewTest, public ::testing::WithParamInterface<Qt::Alignment> {
+protected:
+    void ExpectCaretsAndClicksAsInTheStockField(const QString& text)
+    {
+        view.SetAlignment(GetParam());
+        Load(Crlf(text));
+        StockField stock(text, GetParam());
+        for (int position = 0; position <= text.size(); ++position) {
+            view.SetSelection(ByteOf(text, position), ByteOf(text, position));
+            ASSERT_EQ(view.CaretRect(), stock.CaretRect(position)) << "caret at " << position;
+        }
+        for (int y = 0; y < FieldSize.height() - 4; y += 5) {
+            for (int x = -2; x < FieldSize.width() - 2; x += 3) {
+                const int expected = stock.edit.cursorForPosition(QPoint(x, y)).position();
+                ASSERT_EQ(view.OffsetAt(QPoint(x, y)), ByteOf(text, expected)) << "click at " << x << "," << y;
+            }
+        }
+    }
+};
 
 TEST_P(MemoViewGeometry, ClicksAndTheCaretLandWhereTheStockFieldPutsThem)
 {
-    view.SetAlignment(GetParam());
-    Load(Crlf(Wrapped));
-    StockField stock(Wrapped, GetParam());
-    for (int position = 0; position <= Wrapped.size(); ++position) {
-        view.SetSelection(ByteOf(Wrapped, position), ByteOf(Wrapped, position));
-        ASSERT_EQ(view.CaretRect(), stock.CaretRect(position)) << "caret at " << position;
-    }
-    for (int y = 0; y < FieldSize.height() - 4; y += 5) {
-        for (int x = -2; x < FieldSize.width() - 2; x += 3) {
-            const int expected = stock.edit.cursorForPosition(QPoint(x, y)).position();
-            ASSERT_EQ(view.OffsetAt(QPoint(x, y)), ByteOf(Wrapped, expected)) << "click at " << x << "," << y;
-        }
-    }
+    ExpectCaretsAndClicksAsInTheStockField(Wrapped);
+}
+
+TEST_P(MemoViewGeometry, InMixedDirectionsToo)
+{
+    ExpectCaretsAndClicksAsInTheStockField(MixedDirections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, MemoViewGeometry,
@@ -221,6 +233,30 @@ TEST_F(MemoViewTest, PaintingMatchesTheStockField)
         StockField stock(Wrapped, alignment);
         stock.edit.clearFocus();
         EXPECT_EQ(view.viewport()->grab().toImage(), stock.edit.viewport()->grab().toImage()) << alignment;
+    }
+}
+
+// A selection over runs of both directions is painted as the stock field
+// paints it: in as many pieces as the runs it covers, a selected line break
+// as a short bar after the line.
+TEST_F(MemoViewTest, SelectionsInMixedDirectionsPaintAsInTheStockField)
+{
+    const int length = static_cast<int>(MixedDirections.size());
+    const std::pair<int, int> selections[] = {{3, 20}, {14, 95}, {60, 130}, {150, length}, {0, length}};
+    for (Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        for (const auto& [from, to] : selections) {
+            view.SetAlignment(alignment);
+            Load(Crlf(MixedDirections), ByteOf(MixedDirections, from), ByteOf(MixedDirections, to));
+            view.clearFocus();
+            StockField stock(MixedDirections, alignment);
+            QTextCursor cursor(stock.edit.document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            stock.edit.setTextCursor(cursor);
+            stock.edit.clearFocus();
+            EXPECT_EQ(view.viewport()->grab().toImage(), stock.edit.viewport()->grab().toImage())
+                << "alignment " << alignment << ", selected " << from << " to " << to;
+        }
     }
 }
 

@@ -40,16 +40,17 @@ inline std::string Text(const MemoView& view)
     return view.Store().Snapshot().ToString();
 }
 
-// ASCII text with '\n' breaks as the stock field holds it, as bytes.
+// Text with '\n' breaks as the stock field holds it, as UTF-8 bytes.
 inline std::string Crlf(QString text)
 {
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
 }
 
-// The byte offset of a position in the stock field's ASCII text.
+// The UTF-8 byte offset of a position in the stock field's text.
 inline std::size_t ByteOf(const QString& text, int position)
 {
-    return static_cast<std::size_t>(position + text.left(position).count(QLatin1Char('\n')));
+    const QString before = text.left(position);
+    return static_cast<std::size_t>(before.toUtf8().size() + before.count(QLatin1Char('\n')));
 }
 
 // A MemoView of UTF-8 text, shown, active and focused, in the test font.
@@ -113,3 +114,11 @@ inline const QString Wrapped = QStringLiteral(
     "Short line\n\n"
     "Averyveryverylongwordthatcannotfitononelineatallandmustbebrokenanywhereinside it\n"
     "Last  line   with   spaces   that   wraps   somewhere   near   the   end   of   it");
+
+// Right-to-left paragraphs (Hebrew, Arabic) with Latin words and digits in
+// them, some wrapped, and a left-to-right paragraph with right-to-left runs.
+inline const QString MixedDirections = QStringLiteral(
+    "שלום עולם and العربية mixed, with 120 digits and more words to wrap the line\n"
+    "Price 120 שקלים, or 45 دينار today and a Hebrew run שלום עולם מה שלומך היום at the end\n"
+    "العدد 2024 كبير جدا 3.14!\n"
+    "זהו משפט ארוך בעברית שנכתב כדי לבדוק איך השדה עוטף שורות");

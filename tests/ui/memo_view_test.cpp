@@ -28,6 +28,12 @@ const std::string Emoji = "\xF0\x9F\x98\x80";                     // U+1F600
 const std::string Flag = "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA";      // two regional indicators
 const std::string Accented = "e\xCC\x81";                          // e + combining acute
 const std::string Cyrillic = "\xD0\xB6\xD1\x8B";                   // жы
+const std::string Shin = "\xD7\xA9";                               // ש
+// Paragraphs longer than a layout unit whose first strong letter is Hebrew:
+// plainly, and inside an isolate (U+2067 ... U+2069), which the layout does
+// not look into but the cursor keys do.
+const std::string LongRightToLeft = Shin + std::string(70 * 1024, 'a');
+const std::string LongIsolated = "\xE2\x81\xA7" + Shin + "\xE2\x81\xA9" + std::string(70 * 1024, 'a');
 
 const Qt::KeyboardModifiers None;
 const Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
@@ -62,6 +68,16 @@ const KeyCase KeyCases[] = {
     {"left ends a selection at its start", "abcd", 1, 3, Qt::Key_Left, None, u"", "abcd", 1, 1},
     {"right ends a selection at its end", "abcd", 3, 1, Qt::Key_Right, None, u"", "abcd", 3, 3},
     {"shift+right extends the selection", "a" + Emoji, 0, 1, Qt::Key_Right, Shift, u"", "a" + Emoji, 0, 5},
+    // Left and Right go by the order of the text: the other way round in a
+    // right-to-left paragraph, deep in a long one too.
+    {"left goes forward in a right-to-left paragraph", Shin + Shin, 2, 2, Qt::Key_Left, None, u"", Shin + Shin, 4, 4},
+    {"right ends a right-to-left selection at its start", Shin + Shin, 4, 0, Qt::Key_Right, None, u"", Shin + Shin,
+     0, 0},
+    {"right goes back far into a long right-to-left paragraph", LongRightToLeft, 60000, 60000, Qt::Key_Right, None,
+     u"", LongRightToLeft, 59999, 59999},
+    {"left goes forward far into a paragraph begun by an isolate", LongIsolated, 60000, 60000, Qt::Key_Left, None,
+     u"", LongIsolated, 60001, 60001},
+    {"ctrl+left goes forward too", Shin + " " + Shin, 0, 0, Qt::Key_Left, Ctrl, u"", Shin + " " + Shin, 3, 3},
     {"up on the first line does nothing", "ab\r\ncd", 0, 1, Qt::Key_Up, None, u"", "ab\r\ncd", 0, 1},
     {"down on the last line does nothing", "ab\r\ncd", 5, 5, Qt::Key_Down, None, u"", "ab\r\ncd", 5, 5},
     {"ctrl+end goes to the end", "ab\r\ncd", 1, 1, Qt::Key_End, Ctrl, u"", "ab\r\ncd", 6, 6},

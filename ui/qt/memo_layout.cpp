@@ -341,6 +341,17 @@ std::size_t MemoLayout::OffsetAtX(VisualLine line, qreal x)
     return laid.OffsetOf(laid.Layout().lineAt(index).xToCursor(x + LineIndent, QTextLine::CursorBetweenCharacters));
 }
 
+// As DirectionOfParagraph, only the first unit of a long paragraph is read.
+Qt::LayoutDirection MemoLayout::DirectionAt(std::size_t offset)
+{
+    const Unit unit = UnitAt(offset);
+    const std::size_t start = store_.ParagraphStart(unit.start);
+    if (start == unit.start)
+        return KeyDirection(Laid(unit).Layout().text());
+    const Unit first = UnitAt(start);
+    return KeyDirection(DecodeUnit(store_.Read(first.start, first.end - first.start), store_.Code()));
+}
+
 // ---------------------------------------------------------------------------
 // Drawing and decoding
 // ---------------------------------------------------------------------------
@@ -358,16 +369,20 @@ void MemoLayout::DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, s
     QList<QTextLayout::FormatRange> selections;
     QRectF area = band;
     if (selectionStart < selectionEnd && selectionStart <= unit.end && selectionEnd > unit.start) {
-        const int from = laid.PositionOf(std::max(selectionStart, unit.start));
+        // A selection from an earlier unit starts before this one, as the
+        // stock field gives it: the layout then fills each whole line it
+        // covers, the space at a wrap included, instead of the glyphs only
+        // (the two differ on right-to-left lines).
+        const int from = selectionStart < unit.start ? -1 : laid.PositionOf(selectionStart);
         int to = laid.PositionOf(std::min(selectionEnd, unit.end));
-        // A selected paragraph break shows as in the stock field: the layout
-        // draws a selection past the text's end a space wide, which the
-        // stock field stops two pixels past the right edge of its text.
-        if (selectionEnd > unit.end && unit.end < store_.Size() && EndsParagraph(unit.end)) {
+        if (selectionEnd > unit.end && unit.end < store_.Size() && EndsParagraph(unit.end))
             ++to;
-            if (cache_->look.wrap && line.line == laid.LineCount() - 1)
-                area.setRight(std::min(area.right(), topLeft.x() + cache_->look.width + 2));
-        }
+        // What the layout selects past a line's end (a selected paragraph
+        // break as a bar a space wide, the space a line wraps at) the stock
+        // field stops two pixels past the right edge of its text area: on a
+        // right-aligned or right-to-left line that is where the line ends.
+        if (cache_->look.wrap)
+            area.setRight(std::min(area.right(), topLeft.x() + cache_->look.width + 2));
         QTextLayout::FormatRange range;
         range.start = from;
         range.length = to - from;

@@ -114,6 +114,9 @@ public:
     std::size_t PreviousCursorPosition(std::size_t offset, QTextLayout::CursorMode mode);
     // The word around `offset` (for a double click): [start, end).
     std::pair<std::size_t, std::size_t> WordAt(std::size_t offset);
+    // The direction Left and Right, by character and by word, take the
+    // paragraph holding `offset` to run (see KeyDirection).
+    Qt::LayoutDirection DirectionAt(std::size_t offset);
 
     // ---- drawing ----
     // Draws `line` with its top left at `topLeft` (text coordinates shifted

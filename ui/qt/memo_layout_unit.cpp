@@ -72,6 +72,24 @@ std::vector<std::uint32_t> ByteMap(std::string_view bytes, const QString& text)
     return offsets;
 }
 
+Qt::LayoutDirection KeyDirection(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL: return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL: return Qt::RightToLeft;
+        default: break;
+        }
+    }
+    return Qt::LeftToRight;
+}
+
 QTextOption UnitOption(const UnitLook& look, Qt::LayoutDirection direction)
 {
     QTextOption option(look.alignment);

@@ -55,6 +55,12 @@ void PlaceLine(QTextLine& line, const UnitLook& look, int index);
 // positions; a position at the text's end is taken as a paragraph's end.
 std::pair<int, int> WordAround(const QTextLayout& layout, int position);
 
+// The direction the cursor keys take a paragraph that begins with `text` to
+// run, as the stock field's do (QTextBlock::textDirection()): that of its
+// first strong character, isolated runs included, left to right when it has
+// none. It differs from ParagraphDirection only where isolates come first.
+Qt::LayoutDirection KeyDirection(const QString& text);
+
 class LaidOutUnit {
 public:
     // Lays out `text`, the decoding of `bytes`, which start at byte `start`

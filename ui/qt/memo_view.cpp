@@ -52,7 +52,10 @@ void MemoView::SetText(std::string&& bytes)
     layout_->TextReplaced();
     selection_ = {};
     SetTop(0);
-    desiredX_ = -1;
+    // Until the caret first moves, Up and Down aim at the left edge of the
+    // lines, not at the caret, as the stock field's new cursor did: on a
+    // centred, right-aligned or right-to-left line that is another place.
+    desiredX_ = -DocumentMargin;
     UpdateScrollBar();
     RestartBlink();
     viewport()->update();
@@ -91,7 +94,7 @@ void MemoView::SelectAll()
 void MemoView::MoveSelection(TextSelection selection, bool keepX)
 {
     if (!keepX)
-        desiredX_ = -1;
+        desiredX_.reset();
     const bool changed = selection != selection_;
     selection_ = selection;
     EnsureCaretVisible();

@@ -280,9 +280,11 @@ private:
     // Wheel turns smaller than a line, kept until they add up to one.
     int wheelRemainder_ = 0;
 
-    // The caret's x, remembered over Up, Down, Page Up and Page Down; < 0
-    // when there is none.
-    qreal desiredX_ = -1;
+    // The caret's x, remembered over Up, Down, Page Up and Page Down; none
+    // when the next of them takes the caret's own. It may be left of the
+    // text area: a caret there can be, and a new text starts with the stock
+    // field's cursor x of 0, the edge of its document margin.
+    std::optional<qreal> desiredX_;
     // Page Up and Page Down in a row: the caret's height on screen when
     // paging started (none when the caret was far away), and how far below
     // it Page Down puts the caret once the margin above the first line has

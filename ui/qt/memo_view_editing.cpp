@@ -123,7 +123,7 @@ void MemoView::AfterChange(std::size_t offset, std::size_t removed, std::size_t 
     if (wordAnchorStart_ == wordAnchorEnd_)
         selectingWords_ = selectingParagraphs_ = false;
     page_.valid = false;
-    desiredX_ = -1;
+    desiredX_.reset();
     SnapTop();
     UpdateScrollBar();
     viewport()->update();

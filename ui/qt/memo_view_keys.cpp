@@ -112,6 +112,23 @@ const MotionKey* FindMotion(const QKeyEvent& key, bool* extend)
     return nullptr;
 }
 
+// Left and Right go by the order of the text, not by the screen, as in the
+// stock field (whose cursors move in Qt::LogicalMoveStyle): back and forward
+// in a left-to-right paragraph, the other way round in a right-to-left one,
+// whatever run the caret is in. So does Ctrl with them.
+Motion InParagraphDirection(Motion motion, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
+        return motion;
+    switch (motion) {
+    case Motion::PreviousChar: return Motion::NextChar;
+    case Motion::NextChar: return Motion::PreviousChar;
+    case Motion::PreviousWord: return Motion::NextWord;
+    case Motion::NextWord: return Motion::PreviousWord;
+    default: return motion;
+    }
+}
+
 bool IsBackspace(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Backspace &&
@@ -173,7 +190,7 @@ bool MemoView::HandleMovementKey(const QKeyEvent& key)
         return false;
     const std::size_t caret = selection_.caret;
     const bool collapse = HasSelection() && !extend;
-    switch (found->motion) {
+    switch (InParagraphDirection(found->motion, layout_->DirectionAt(caret))) {
     case Motion::PreviousChar:
         MoveCaret(collapse ? SelectionStart() : layout_->PreviousCursorPosition(caret, QTextLayout::SkipCharacters),
                   extend);
@@ -212,13 +229,13 @@ void MemoView::LineUpDown(int direction, bool extend)
 std::size_t MemoView::VerticalTarget(long long lines, bool* moved)
 {
     const std::size_t caret = selection_.caret;
-    if (desiredX_ < 0)
+    if (!desiredX_)
         desiredX_ = layout_->CursorX(caret);
     long long went = 0;
     const VisualLine target = layout_->Move(layout_->LineAt(caret), lines, &went);
     if (moved != nullptr)
         *moved = went != 0;
-    return went == 0 ? caret : layout_->OffsetAtX(target, desiredX_);
+    return went == 0 ? caret : layout_->OffsetAtX(target, *desiredX_);
 }
 
 // Page Up and Page Down scroll a screenful of lines and take the caret
@@ -231,7 +248,7 @@ void MemoView::PageUpDown(int direction, bool extend)
 {
     const int pitch = layout_->LineHeight();
     const std::size_t caret = selection_.caret;
-    if (desiredX_ < 0)
+    if (!desiredX_)
         desiredX_ = layout_->CursorX(caret);
     if (!(page_.valid && page_.top == topOffset_ && page_.caret == caret))
         page_ = {false, 0, 0, 0, LineY(layout_->LineAt(caret), 4 * Rows())};
@@ -254,7 +271,7 @@ void MemoView::PageUpDown(int direction, bool extend)
     } else {
         const int y = *page_.caretY + (direction > 0 ? page_.fraction : 0) - TopGap();
         const long long row = y >= 0 ? y / pitch : -((-y + pitch - 1) / pitch);
-        target = layout_->OffsetAtX(layout_->Move(TopLine(), row), desiredX_);
+        target = layout_->OffsetAtX(layout_->Move(TopLine(), row), *desiredX_);
     }
     MoveCaret(target, extend, true);
     page_ = {true, topOffset_, selection_.caret, page_.fraction, page_.caretY};
@@ -280,6 +297,9 @@ std::size_t MemoView::EndOfLine(std::size_t offset)
 // takes the grapheme ahead. Either takes the selection when there is one.
 void MemoView::DeleteCharacter(bool forward)
 {
+    // The caret's x is taken afresh for Up and Down even when nothing goes,
+    // as in the stock field.
+    desiredX_.reset();
     if (HasSelection()) {
         DeleteSelection();
         return;
@@ -350,6 +370,7 @@ bool MemoView::HandleWordDeletionKey(const QKeyEvent& key)
     } else {
         return false;
     }
+    desiredX_.reset();
     if (to > from)
         Replace(from, to - from, {}, EditKind::Other, {from, from});
     return true;

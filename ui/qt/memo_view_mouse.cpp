@@ -96,16 +96,18 @@ void MemoView::PressAt(QPoint point, bool shift)
         return;
     }
     const std::size_t offset = OffsetAt(point);
-    if (!shift) {
-        selectingWords_ = false;
-        selectingParagraphs_ = false;
-    }
-    if (HasSelection() && !shift && offset > SelectionStart() && offset < SelectionEnd()) {
+    if (HasSelection() && !shift && offset >= SelectionStart() && offset <= SelectionEnd()) {
         // Maybe the start of dragging the selection away; a plain click
-        // places the caret on release.
+        // places the caret on release. As in the stock field, a press on
+        // the selection or at its edges is one, and it keeps the word or
+        // paragraph of a double or triple click for a Shift+click after it.
         mayStartDrag_ = true;
         pressPoint_ = point;
         return;
+    }
+    if (!shift) {
+        selectingWords_ = false;
+        selectingParagraphs_ = false;
     }
     selectingByMouse_ = true;
     // After a double or triple click Shift+click extends by whole words or
@@ -214,16 +216,18 @@ std::optional<std::size_t> MemoView::DragTarget(QPoint point)
         return offset > wordAnchorEnd_ ? (end == store_.Size() ? end : end + 2) : store_.ParagraphStart(offset);
     }
     // Only a word under the mouse moves the selection's end: to the word's
-    // edge nearer the mouse, if the mouse is over the word.
+    // edge nearer the mouse, if the mouse is over the word. The stock field
+    // takes a word's start to be left of its end: a word that runs right to
+    // left never moves the selection's end there, and not here either.
     const std::optional<std::pair<std::size_t, std::size_t>> word = WordEdgesFrom(*this, offset);
     if (!word || layout_->LineAt(word->first) != layout_->LineAt(word->second))
         return std::nullopt;
     const qreal x = point.x() - DocumentMargin;
     const qreal startX = layout_->CursorX(word->first);
     const qreal endX = layout_->CursorX(word->second);
-    if (x < std::min(startX, endX) || x > std::max(startX, endX))
+    if (x < startX || x > endX)
         return std::nullopt;
-    return std::abs(x - startX) < std::abs(endX - x) ? word->first : word->second;
+    return x - startX < endX - x ? word->first : word->second;
 }
 
 void MemoView::AutoScroll()
