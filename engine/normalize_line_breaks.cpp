@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <emmintrin.h>
 
 namespace {
@@ -41,6 +42,24 @@ std::size_t ForEachLineBreak(std::string_view bytes, bool (*isLeadByte)(unsigned
     return lone;
 }
 
+// Bit k of the first mask is set when block[k] is CR, of the second when it
+// is LF, for the 64 bytes at `block`.
+std::pair<std::uint64_t, std::uint64_t> BreakMasks(const char* block)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto mask = [](__m128i bytes, __m128i byte) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, byte))));
+    };
+    std::uint64_t crMask = 0, lfMask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        crMask |= mask(bytes, cr) << (16 * part);
+        lfMask |= mask(bytes, lf) << (16 * part);
+    }
+    return {crMask, lfMask};
+}
+
 // The number of lone CRs and LFs, 64 bytes at a time: every CR and every LF
 // counts, less two for each CR right in front of an LF. Blocks without
 // either byte, most of any text, cost one comparison each.
@@ -48,21 +67,11 @@ std::size_t CountLoneBreaks(std::string_view bytes)
 {
     const char* const p = bytes.data();
     const std::size_t n = bytes.size();
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto mask = [](__m128i block, __m128i byte) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
-    };
     std::size_t crs = 0, lfs = 0, pairs = 0;
     std::uint64_t crBefore = 0; // 1 when the byte in front of the block is CR
     std::size_t i = 0;
     for (; i + 64 <= n; i += 64) {
-        std::uint64_t crMask = 0, lfMask = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * part));
-            crMask |= mask(block, cr) << (16 * part);
-            lfMask |= mask(block, lf) << (16 * part);
-        }
+        const auto [crMask, lfMask] = BreakMasks(p + i);
         if ((crMask | lfMask) == 0) {
             crBefore = 0;
             continue;
@@ -119,20 +128,10 @@ void WriteBreaksAsCrLfInBlocks(std::string_view bytes, char* out)
 {
     const char* const p = bytes.data();
     const std::size_t n = bytes.size();
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto mask = [](__m128i block, __m128i byte) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte))));
-    };
     std::uint64_t crBefore = 0;
     std::size_t i = 0;
     for (; i + 64 <= n; i += 64) {
-        std::uint64_t crMask = 0, lfMask = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * part));
-            crMask |= mask(block, cr) << (16 * part);
-            lfMask |= mask(block, lf) << (16 * part);
-        }
+        const auto [crMask, lfMask] = BreakMasks(p + i);
         const std::uint64_t pairedLineFeeds = lfMask & ((crMask << 1) | crBefore);
         crBefore = crMask >> 63;
         std::size_t copied = 0;
