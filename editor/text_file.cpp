@@ -50,6 +50,8 @@ private:
 // A text that fills less than this share of its buffer gets a buffer of its
 // own size.
 constexpr std::size_t KeptShareDivisor = 4;
+// The share of a file's size that its read buffer has to spare.
+constexpr std::uint64_t RoomDivisor = 16;
 
 // Gives `text` a buffer of its own size when it fills much less of the one
 // it is in: the few bytes in front of an early NUL must not keep the whole
@@ -70,7 +72,12 @@ void FitBuffer(std::string& text)
 std::string ReadText(ReadableFile& file, std::size_t capacity)
 {
     const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
-    std::string buffer(static_cast<std::size_t>(wanted), '\0');
+    // Room for a lone line break every sixteen bytes or so: then the breaks
+    // are made CR LF within this buffer, and no second buffer of the file's
+    // size is filled. The room is never touched unless it is used.
+    std::string buffer;
+    buffer.reserve(static_cast<std::size_t>(wanted + wanted / RoomDivisor));
+    buffer.resize(static_cast<std::size_t>(wanted));
     file.ReadFromStart(buffer.data(), buffer.size());
     if (const void* nul = std::memchr(buffer.data(), '\0', buffer.size()))
         buffer.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.data()));

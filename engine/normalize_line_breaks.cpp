@@ -177,6 +177,42 @@ std::string WithCrLfBreaks(std::string_view bytes, std::size_t lone, bool (*isLe
     return result;
 }
 
+// Makes each lone CR or LF in `bytes` CR LF where it stands, from the end
+// backwards, in the capacity the string already has for its `lone` more
+// bytes: nothing is copied to a new buffer, and each byte moves once.
+void ExpandBreaksInPlace(std::string& bytes, std::size_t lone)
+{
+    const std::size_t n = bytes.size();
+    bytes.resize(n + lone);
+    char* const p = bytes.data();
+    // bytes[0, in) are as they were read, bytes[out, n + lone) are done; the
+    // text is whole once the two meet.
+    std::size_t in = n, out = n + lone;
+    const auto take = [&](std::size_t at) {  // the break at bytes[at], at < in
+        const std::size_t after = in - (at + 1);
+        out -= after;
+        std::memmove(p + out, p + at + 1, after);
+        const bool pair = p[at] == '\n' && at > 0 && p[at - 1] == '\r';
+        p[--out] = '\n';
+        p[--out] = '\r';
+        in = pair ? at - 1 : at;
+    };
+    const std::size_t blocks = n / 64;
+    for (std::size_t at = n; at-- > 64 * blocks && out != in;) {
+        if (at < in && (p[at] == '\r' || p[at] == '\n'))
+            take(at);
+    }
+    for (std::size_t block = blocks; block-- > 0 && out != in;) {
+        const auto [crMask, lfMask] = BreakMasks(p + 64 * block);
+        for (std::uint64_t breaks = crMask | lfMask; breaks != 0 && out != in;) {
+            const int top = 63 - std::countl_zero(breaks);
+            breaks &= ~(std::uint64_t{1} << top);
+            if (64 * block + static_cast<std::size_t>(top) < in)
+                take(64 * block + static_cast<std::size_t>(top));
+        }
+    }
+}
+
 } // namespace
 
 // Two passes: the first counts the lone breaks, the second copies into a
@@ -195,5 +231,9 @@ std::string NormalizeLineBreaks(std::string&& bytes, bool (*isLeadByte)(unsigned
     const std::size_t lone = LoneBreaks(bytes, isLeadByte);
     if (lone == 0)
         return std::move(bytes);
+    if (isLeadByte == nullptr && bytes.capacity() - bytes.size() >= lone) {
+        ExpandBreaksInPlace(bytes, lone);
+        return std::move(bytes);
+    }
     return WithCrLfBreaks(bytes, lone, isLeadByte);
 }

@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string once = NormalizeLineBreaks(input);
     Check(once == Reference(input));
+    std::string roomy = input;
+    roomy.reserve(2 * input.size() + 1);
+    Check(NormalizeLineBreaks(std::move(roomy)) == once);
     Check(NormalizeLineBreaks(once) == once);
     for (std::size_t i = 0; i < once.size(); ++i) {
         if (once[i] == '\r')

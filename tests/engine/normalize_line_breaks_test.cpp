@@ -95,8 +95,27 @@ TEST(NormalizeLineBreaks, AgreesWithTheByteModelAndIsStable)
             ASSERT_EQ(once, Model(in, lead)) << testing::PrintToString(in);
             ASSERT_EQ(NormalizeLineBreaks(once, lead), once) << testing::PrintToString(in);
             ASSERT_EQ(NormalizeLineBreaks(std::string(in), lead), once) << "handing the buffer over";
+            std::string roomy = in;
+            roomy.reserve(2 * in.size() + 1);
+            ASSERT_EQ(NormalizeLineBreaks(std::move(roomy), lead), once) << "in a buffer with room";
         }
     }
+}
+
+// A buffer with room to spare for the CR LF pairs is the buffer given back:
+// a file read with some room needs no second buffer of its size.
+TEST(NormalizeLineBreaks, WorksInTheBufferWhenItHasRoom)
+{
+    std::string text;
+    for (int line = 0; line < 5000; ++line)
+        text += line % 3 == 0 ? "lorem ipsum\r" : line % 3 == 1 ? "dolor\n" : "sit amet\r\n";
+    const std::string expected = NormalizeLineBreaks(std::string_view(text));
+    std::string roomy = text;
+    roomy.reserve(text.size() + text.size() / 8);
+    const char* buffer = roomy.data();
+    const std::string result = NormalizeLineBreaks(std::move(roomy));
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(result.data(), buffer);
 }
 
 TEST(NormalizeLineBreaks, HandlesLongRunsOfOneKindOfBreak)
