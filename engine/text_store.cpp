@@ -154,11 +154,9 @@ void TextStore::Erase(std::size_t offset, std::size_t length)
 
 void TextStore::Replace(std::size_t offset, std::size_t length, std::string_view bytes)
 {
-    TextSnapshot pieces;
-    // A view of the caller's bytes, alive for the call: short ones are
-    // copied into the chunk they join, long ones into chunks of their own.
-    pieces.Push(nullptr, bytes);
-    Replace(offset, length, pieces);
+    // Long bytes become chunks of this one copy; short ones are copied once
+    // more, into the chunk they join.
+    Replace(offset, length, TextSnapshot::Of(std::string(bytes)));
 }
 
 void TextStore::Replace(std::size_t offset, std::size_t length, const TextSnapshot& pieces)

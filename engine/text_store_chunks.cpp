@@ -13,21 +13,24 @@ using text_store_detail::kUnknown;
 // Keeping the chunks
 // ---------------------------------------------------------------------------
 
+// Counts the chunk's line breaks while its bytes are at hand; `paired`
+// turns false when they break the CR LF rule.
 TextStore::Chunks::Chunk TextStore::Chunks::Make(const std::shared_ptr<const std::string>& buffer,
-                                                 std::size_t begin, std::size_t length) const
+                                                 std::size_t begin, std::size_t length, bool& paired) const
 {
     Chunk chunk;
     chunk.buffer = buffer;
     chunk.begin = begin;
     chunk.length = length;
-    chunk.lineBreaks = CountLineFeeds(chunk.Bytes());
+    const LineBreakCounts counts = CountLineBreaks(chunk.Bytes());
+    paired = paired && counts.OnlyPairs();
+    chunk.lineBreaks = counts.lineFeeds;
     if (!utf8)
         chunk.utf16 = chunk.length - chunk.lineBreaks;  // one unit a byte, one a CR LF
     return chunk;
 }
 
-// Cuts at the edges PickCut picks, counting each chunk's line breaks while
-// its bytes are at hand.
+// Cuts at the edges PickCut picks.
 bool TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin,
                               std::size_t end, std::vector<Chunk>& out) const
 {
@@ -36,15 +39,7 @@ bool TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer, 
     bool paired = true;
     for (std::size_t from = begin; from < end;) {
         const std::size_t to = end - from > kMax ? PickCut(bytes, from, utf8) : end;
-        Chunk& chunk = out.emplace_back();
-        chunk.buffer = buffer;
-        chunk.begin = from;
-        chunk.length = to - from;
-        const LineBreakCounts counts = CountLineBreaks(chunk.Bytes());
-        paired = paired && counts.OnlyPairs();
-        chunk.lineBreaks = counts.lineFeeds;
-        if (!utf8)
-            chunk.utf16 = chunk.length - chunk.lineBreaks;
+        out.push_back(Make(buffer, from, to - from, paired));
         from = to;
     }
     return paired;
@@ -107,22 +102,18 @@ std::vector<Chunk> TextStore::Chunks::NewChunks(std::size_t first, std::size_t l
             Slice(std::make_shared<const std::string>(std::move(joined)), 0, total, fresh);
         return fresh;
     }
+    bool paired = true;  // the caller has checked the rule already
     if (!head.empty())
-        fresh.push_back(Make(list[first].buffer, list[first].begin, head.size()));
+        fresh.push_back(Make(list[first].buffer, list[first].begin, head.size(), paired));
     for (std::size_t i = 0; i < pieces.Pieces().size(); ++i) {
         const std::string_view piece = pieces.Pieces()[i];
-        std::shared_ptr<const std::string> owner = pieces.OwnerOf(i);
-        std::size_t begin = 0;
-        if (owner == nullptr) {
-            owner = std::make_shared<const std::string>(piece);  // a caller's bytes, copied once
-        } else {
-            begin = static_cast<std::size_t>(piece.data() - owner->data());
-        }
+        const std::shared_ptr<const std::string>& owner = pieces.OwnerOf(i);
+        const auto begin = static_cast<std::size_t>(piece.data() - owner->data());
         Slice(owner, begin, begin + piece.size(), fresh);
     }
     if (!tail.empty()) {
         const Chunk& chunk = list[last - 1];
-        fresh.push_back(Make(chunk.buffer, chunk.begin + chunk.length - tail.size(), tail.size()));
+        fresh.push_back(Make(chunk.buffer, chunk.begin + chunk.length - tail.size(), tail.size(), paired));
     }
     return fresh;
 }

@@ -52,8 +52,10 @@ struct TextStore::Chunks {
     explicit Chunks(const CodePage& codePage) : code(&codePage), utf8(&codePage == &Utf8CodePage()) {}
 
     // ---- making chunks ----
-    // One chunk of buffer[begin, begin + length), its counts filled in.
-    Chunk Make(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t length) const;
+    // One chunk of buffer[begin, begin + length), its counts filled in;
+    // `paired` turns false when its bytes break the CR LF rule.
+    Chunk Make(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t length,
+               bool& paired) const;
     // buffer[begin, end) cut into chunks of at most kMax bytes, appended to
     // `out`. Returns false when a chunk breaks the CR LF rule.
     bool Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t end,

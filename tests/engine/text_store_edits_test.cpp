@@ -71,7 +71,8 @@ TEST(TextStoreShapes, AnyBytesAreCutIntoSoundChunks)
 }
 
 // Each run of edits is made with nothing in between; only then is the store
-// held against the string.
+// held against the string. The texts have no space to cut after: one byte
+// over and over, and Han text with line breaks and emoji.
 TEST(TextStoreEditRuns, EachEditWorksRightAfterAnother)
 {
     using Edit = std::function<void(TextStore&, std::string&)>;
@@ -105,15 +106,19 @@ TEST(TextStoreEditRuns, EachEditWorksRightAfterAnother)
         {"the last chunk erased, then typing at the end", {erase(lastEdge, end), insert(end, "x")}},
         {"the middle erased, then typing at both ends", {erase(firstEdge, lastEdge), insert(end, "z"), insert(start, "x")}},
     };
+    const std::string texts[] = {std::string(40000, 'a'),
+                                 Repeat("\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80", 40000)};
     for (const char* codePage : {"UTF-8", "windows-1251"}) {
         for (const auto& run : runs) {
-            SCOPED_TRACE(std::string(codePage) + ": " + run.name);
-            TextStore store(*FindCodePage(codePage));
-            std::string text(40000, 'a');
-            store.Adopt(std::string(text));
-            for (const Edit& edit : run.edits)
-                edit(store, text);
-            ExpectHolds(store, text);
+            for (const std::string& original : texts) {
+                SCOPED_TRACE(std::string(codePage) + ": " + run.name + ", " + original.substr(0, 3));
+                TextStore store(*FindCodePage(codePage));
+                std::string text = original;
+                store.Adopt(std::string(text));
+                for (const Edit& edit : run.edits)
+                    edit(store, text);
+                ExpectHolds(store, text);
+            }
         }
     }
 }
