@@ -26,7 +26,7 @@ test: build windows
 	# with an X server for the windows they show.
 	cd build-windows/x86 && ctest --output-on-failure
 	cd build-windows/x64 && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLISTOK_SANITIZE=ON -DLISTOK_BUILD_BENCH=OFF
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLISTOK_SANITIZE=ON -DLISTOK_BUILD_BENCH=OFF -DLISTOK_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	# The package is a release artefact, checked in the plain build.
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -36,13 +36,13 @@ test: build windows
 	cd build-fuzz && ctest --output-on-failure -j $(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLISTOK_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 windows: deps
 	for arch in x86 x64; do \
 	  cmake -S . -B build-windows/$$arch -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$$arch.cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DLISTOK_BUILD_BENCH=OFF && \
+	    -DCMAKE_BUILD_TYPE=Release -DLISTOK_BUILD_BENCH=OFF -DLISTOK_WERROR=ON && \
 	  cmake --build build-windows/$$arch -j $(JOBS) || exit 1; \
 	done
 

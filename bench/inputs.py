@@ -64,6 +64,7 @@ FILES = {
     "text-1MiB": (1 * MiB, b"\r\n"),
     "text-10MiB": (10 * MiB, b"\r\n"),
     "text-100MiB": (100 * MiB, b"\r\n"),
+    "text-1GiB": (1024 * MiB, b"\r\n"),
     "lf-10MiB": (10 * MiB, b"\n"),
     "one-line-10MiB": (10 * MiB, b""),
 }

@@ -6,6 +6,7 @@
 //   Save                SaveTextFile next to the input ("<file>.saved")
 //   Paste               Ctrl+V of the file's text, put on the clipboard as
 //                       another program would, into an empty text area
+//   Cut                 Select All then Cut (Ctrl+A, Ctrl+X); undone untimed
 //   Key/<place>         one typed letter at the start, middle or end
 //   PageDown/<place>    one Page Down from there
 //   Alignment           SetAlignment to the next alignment
@@ -110,6 +111,24 @@ void Paste(benchmark::State& state, const std::string& path)
         Fail(state, "the pasted text is not the file's text");
 }
 
+void Cut(benchmark::State& state)
+{
+    const std::size_t size = window->Memo().GetTextLen();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window->PressKey(Qt::Key_A, true);
+        window->PressKey(Qt::Key_X, true);
+        window->Paint();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (window->Memo().GetTextLen() != 0)
+            return Fail(state, "Select All and Cut left text behind");
+        window->PressKey(Qt::Key_Z, true);
+        window->Paint();
+        if (window->Memo().GetTextLen() != size)
+            return Fail(state, "Undo did not bring the cut text back");
+    }
+}
+
 void Key(benchmark::State& state, TextPlace place)
 {
     if (!window->PlaceCaret(place))
@@ -162,6 +181,7 @@ void Register(const std::string& path)
     once(benchmark::RegisterBenchmark("Open", Open, path));
     once(benchmark::RegisterBenchmark("Save", Save, path));
     once(benchmark::RegisterBenchmark("Paste", Paste, path));
+    once(benchmark::RegisterBenchmark("Cut", Cut));
     for (const auto& [place, name] : {std::pair{TextPlace::Start, "start"}, {TextPlace::Middle, "middle"}, {TextPlace::End, "end"}}) {
         adaptive(benchmark::RegisterBenchmark((std::string("Key/") + name).c_str(), Key, place));
         adaptive(benchmark::RegisterBenchmark((std::string("PageDown/") + name).c_str(), PageDown, place));

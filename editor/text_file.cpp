@@ -1,5 +1,7 @@
 #include "editor/text_file.h"
 
+#include "engine/chunk_plan.h"
+
 #include "ui/long_operation.h"
 #include "ui/memo.h"
 #include "vcl/code_page.h"
@@ -63,27 +65,59 @@ void FitBuffer(std::string& text)
         text.shrink_to_fit();
 }
 
+// A file is read this much at a time, and each block is checked for NUL and
+// cut into the text area's chunks, their line breaks counted, right after it
+// is read, while it is still in the processor's cache: a large file then
+// costs about one pass over memory, not one for reading and one per check.
+constexpr std::size_t ReadBlock = 256 * 1024;
+
+// A file's text, and the plan of its chunks when it was taken as read.
+struct ReadResult {
+    std::string text;
+    ChunkPlan plan;
+};
+
 // The part of the file the text can come from: all of it, or, when it is
 // larger than the memo can hold, one byte more than that (the text ends at
 // the first NUL, so a NUL in that part still gives a text that fits). The
-// text is cut at the NUL before the line breaks are normalised, which gives
-// the same bytes (normalising neither makes nor moves a NUL) without
-// converting what is dropped.
-std::string ReadText(ReadableFile& file, std::size_t capacity)
+// part is read whole whatever it holds, so a file that shrinks meanwhile is
+// always an error; the text is cut at the NUL before the line breaks are
+// normalised, which gives the same bytes (normalising neither makes nor
+// moves a NUL) without converting what is dropped. Text whose breaks are all
+// CR LF already, as a saved file's are, is taken as it was read.
+ReadResult ReadText(ReadableFile& file, std::size_t capacity)
 {
-    const std::uint64_t wanted = std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1);
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), static_cast<std::uint64_t>(capacity) + 1));
     // Room for a lone line break every sixteen bytes or so: then the breaks
     // are made CR LF within this buffer, and no second buffer of the file's
     // size is filled. The room is never touched unless it is used.
-    std::string buffer;
-    buffer.reserve(static_cast<std::size_t>(wanted + wanted / RoomDivisor));
-    buffer.resize(static_cast<std::size_t>(wanted));
-    file.ReadFromStart(buffer.data(), buffer.size());
-    if (const void* nul = std::memchr(buffer.data(), '\0', buffer.size()))
-        buffer.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.data()));
-    std::string text = NormalizeLineBreaks(std::move(buffer), SystemLeadByteTest());
-    FitBuffer(text);
-    return text;
+    std::string buffer = NewFileBuffer(wanted + wanted / RoomDivisor);
+    ChunkPlanner planner(&SystemCodePage() == &Utf8CodePage());
+    std::size_t textEnd = wanted;
+    while (buffer.size() < wanted) {
+        const std::size_t done = buffer.size();
+        const std::size_t count = std::min(ReadBlock, wanted - done);
+        buffer.resize(done + count);  // within the capacity: the block's pages are touched here
+        file.ReadAt(buffer.data() + done, count, done);
+        if (textEnd < wanted)
+            continue;  // past the NUL
+        const std::size_t nul = std::string_view(buffer.data() + done, count).find('\0');
+        if (nul != std::string_view::npos)
+            textEnd = done + nul;
+        planner.Grow(std::string_view(buffer.data(), std::min(textEnd, done + count)));
+    }
+    buffer.resize(textEnd);
+    ChunkPlan plan = planner.Finish(buffer);
+    bool (*isLeadByte)(unsigned char) = SystemLeadByteTest();
+    if (isLeadByte != nullptr || !plan.onlyPairs) {
+        std::string text = NormalizeLineBreaks(std::move(buffer), isLeadByte);
+        FitBuffer(text);
+        return {std::move(text), {}};
+    }
+    // Shrinking keeps the bytes, so the plan's offsets stay right.
+    FitBuffer(buffer);
+    return {std::move(buffer), std::move(plan)};
 }
 
 } // namespace
@@ -103,12 +137,12 @@ void LoadTextFile(TMemo& memo, const std::string& fileName)
     ReadableFile file(fileName);
     LongOperation operation(OpeningFile, ExpandFileName(fileName));
     try {
-        std::string text;
-        operation.RunAside([&] { text = ReadText(file, memo.Capacity()); });
-        if (memo.TextEquals(text))
+        ReadResult read;
+        operation.RunAside([&] { read = ReadText(file, memo.Capacity()); });
+        if (memo.TextEquals(read.text))
             return;
         RepaintingOff repainting(memo);
-        if (!memo.SetText(std::move(text)))
+        if (!memo.SetText(std::move(read.text), std::move(read.plan)))
             throw EInvalidOperation("Text exceeds memo capacity");
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Out of memory");

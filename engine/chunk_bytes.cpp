@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define LISTOK_AVX2_COUNTING 1
+#endif
 
 namespace chunk_bytes {
 namespace {
@@ -67,12 +71,64 @@ std::size_t CountLineFeeds(std::string_view bytes)
     return count;
 }
 
+#if defined(LISTOK_AVX2_COUNTING)
+namespace {
+
+// The sum of 32 byte counters.
+__attribute__((target("avx2"))) std::size_t SumOfBytes(__m256i counters)
+{
+    // Four sums of at most 8 * 255, added to two.
+    const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
+    const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) + static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+}
+
+// CountLineBreaks' loop 32 bytes a step, on processors that have AVX2 (a file
+// being opened is counted as it is read, at about twice the speed of the
+// 16-byte loop). Counts in[i, ...) up to where fewer than 33 bytes are left,
+// and moves `i` there.
+__attribute__((target("avx2"))) void CountLineBreaks32(const char* in, std::size_t n, std::size_t& i,
+                                                        LineBreakCounts& counts)
+{
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    while (n - i > 32) {
+        const std::size_t blocks = std::min<std::size_t>((n - i - 1) / 32, 255);
+        __m256i crs = zero, lfs = zero, pairs = zero;
+        for (std::size_t b = 0; b < blocks; ++b, i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 1));
+            const __m256i isCr = _mm256_cmpeq_epi8(v, carriageReturn);
+            crs = _mm256_sub_epi8(crs, isCr);
+            lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(v, lineFeed));
+            pairs = _mm256_sub_epi8(pairs, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(next, lineFeed)));
+        }
+        counts.carriageReturns += SumOfBytes(crs);
+        counts.lineFeeds += SumOfBytes(lfs);
+        counts.pairs += SumOfBytes(pairs);
+    }
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+#endif
+
 LineBreakCounts CountLineBreaks(std::string_view bytes)
 {
     const char* in = bytes.data();
     const std::size_t n = bytes.size();
     LineBreakCounts counts;
     std::size_t i = 0;
+#if defined(LISTOK_AVX2_COUNTING)
+    if (n > 64 && HasAvx2())
+        CountLineBreaks32(in, n, i, counts);
+#endif
 #if defined(__SSE2__)
     // Per-byte counters in vector registers, emptied before they can wrap. A
     // pair is a CR whose next byte, one load further on, is an LF, so the

@@ -67,6 +67,16 @@ TextStore::~TextStore() = default;
 TextStore::TextStore(TextStore&&) noexcept = default;
 TextStore& TextStore::operator=(TextStore&&) noexcept = default;
 
+void TextStore::Adopt(std::string&& bytes, ChunkPlan&& plan)
+{
+    if (plan.size != bytes.size() || plan.utf8 != chunks_->utf8 || !plan.onlyPairs || plan.chunks.empty())
+        return Adopt(std::move(bytes));
+    const auto buffer = std::make_shared<const std::string>(std::move(bytes));
+    std::vector<Chunk> fresh;
+    chunks_->FromPlan(buffer, 0, plan, fresh);
+    chunks_->Replace(0, chunks_->list.size(), std::move(fresh));
+}
+
 void TextStore::Adopt(std::string&& bytes)
 {
     auto buffer = std::make_shared<const std::string>(std::move(bytes));

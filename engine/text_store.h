@@ -30,6 +30,7 @@
 // repair them; every read of a cached count goes through the repair, so any
 // edit may follow any other with no query between them.
 
+#include "engine/chunk_plan.h"
 #include "engine/text_snapshot.h"
 #include "vcl/code_page.h"
 
@@ -54,6 +55,11 @@ public:
     // LF), every line break is first made CR LF, as NormalizeLineBreaks
     // does; then the text is a new buffer.
     void Adopt(std::string&& bytes);
+    // The same for bytes that `plan` was made of (a ChunkPlanner of this
+    // store's code page went over exactly these bytes): the chunks are
+    // taken from the plan without reading the bytes again. Any other plan
+    // is ignored.
+    void Adopt(std::string&& bytes, ChunkPlan&& plan);
     std::size_t Size() const;
     bool Empty() const { return Size() == 0; }
     // Number of CR LF pairs; the text has one paragraph more.

@@ -30,19 +30,29 @@ TextStore::Chunks::Chunk TextStore::Chunks::Make(const std::shared_ptr<const std
     return chunk;
 }
 
-// Cuts at the edges PickCut picks.
 bool TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin,
                               std::size_t end, std::vector<Chunk>& out) const
 {
-    const std::string_view bytes = std::string_view(*buffer).substr(0, end);
-    out.reserve(out.size() + (end - begin) / kTarget + 1);
-    bool paired = true;
-    for (std::size_t from = begin; from < end;) {
-        const std::size_t to = end - from > kMax ? PickCut(bytes, from, utf8) : end;
-        out.push_back(Make(buffer, from, to - from, paired));
-        from = to;
+    const ChunkPlan plan = ChunkPlanner(utf8).Finish(std::string_view(*buffer).substr(begin, end - begin));
+    FromPlan(buffer, begin, plan, out);
+    return plan.onlyPairs;
+}
+
+void TextStore::Chunks::FromPlan(const std::shared_ptr<const std::string>& buffer, std::size_t begin,
+                                 const ChunkPlan& plan, std::vector<Chunk>& out) const
+{
+    out.reserve(out.size() + plan.chunks.size());
+    std::size_t from = 0;
+    for (const ChunkPlan::Chunk& planned : plan.chunks) {
+        Chunk& chunk = out.emplace_back();
+        chunk.buffer = buffer;
+        chunk.begin = begin + from;
+        chunk.length = planned.end - from;
+        chunk.lineBreaks = planned.lineBreaks;
+        if (!utf8)
+            chunk.utf16 = chunk.length - chunk.lineBreaks;  // one unit a byte, one a CR LF
+        from = planned.end;
     }
-    return paired;
 }
 
 void TextStore::Chunks::Replace(std::size_t first, std::size_t last, std::vector<Chunk>&& fresh)

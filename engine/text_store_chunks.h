@@ -3,6 +3,7 @@
 // bytes, line breaks and UTF-16 units, repaired lazily after edits. Only the
 // store's own files include this.
 
+#include "engine/chunk_plan.h"
 #include "engine/text_store.h"
 
 #include <limits>
@@ -60,6 +61,10 @@ struct TextStore::Chunks {
     // `out`. Returns false when a chunk breaks the CR LF rule.
     bool Slice(const std::shared_ptr<const std::string>& buffer, std::size_t begin, std::size_t end,
                std::vector<Chunk>& out) const;
+    // The chunks `plan` made of buffer[begin, begin + plan.size), appended
+    // to `out`; the plan was made by this table's rules (plan.utf8 == utf8).
+    void FromPlan(const std::shared_ptr<const std::string>& buffer, std::size_t begin, const ChunkPlan& plan,
+                  std::vector<Chunk>& out) const;
 
     // ---- changing the table ----
     // The chunks that take the place of list[first, last) (the chunks that

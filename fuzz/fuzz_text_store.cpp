@@ -7,6 +7,7 @@
 // start and redoing everything back to the end.
 
 #include "engine/chunk_bytes.h"
+#include "engine/chunk_plan.h"
 #include "engine/normalize_line_breaks.h"
 #include "engine/text_store.h"
 #include "engine/undo_log.h"
@@ -14,6 +15,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <future>
@@ -83,7 +85,18 @@ public:
     {
         std::string initial = Shaped(data_, Length(data_));
         model_.text = NormalizeLineBreaks(std::string_view(initial));
-        store_.Adopt(std::move(initial));
+        if (data_.ConsumeBool()) {
+            // As a file is opened: its chunks planned a block at a time as it is read.
+            ChunkPlanner planner(&code == &Utf8CodePage());
+            for (std::size_t read = 0; read < initial.size();) {
+                read = std::min(initial.size(), read + data_.ConsumeIntegralInRange<std::size_t>(1, 3 * chunk_bytes::kMax));
+                planner.Grow(std::string_view(initial).substr(0, read));
+            }
+            ChunkPlan plan = planner.Finish(initial);
+            store_.Adopt(std::move(initial), std::move(plan));
+        } else {
+            store_.Adopt(std::move(initial));
+        }
         history_.push_back(model_.text);
     }
 

@@ -15,14 +15,19 @@ bool TMemo::SetTextBuf(const char* text)
 
 bool TMemo::SetText(std::string&& bytes)
 {
+    return SetText(std::move(bytes), ChunkPlan{});
+}
+
+bool TMemo::SetText(std::string&& bytes, ChunkPlan&& plan)
+{
     if (bytes.size() > capacity_)
         return false;
-    return PutText(std::move(bytes));
+    return PutText(std::move(bytes), std::move(plan));
 }
 
 void TMemo::ClearText()
 {
-    PutText(std::string());
+    PutText(std::string(), ChunkPlan{});
 }
 
 void TMemo::BeginUpdate()

@@ -37,6 +37,10 @@ public:
     // The same for `bytes` (which hold no NUL, and CR only in CR LF), taken
     // over without a copy.
     bool SetText(std::string&& bytes);
+    // The same, with a plan of the bytes' chunks made as they were read
+    // (the text area then need not go over them again; a back end without
+    // chunks ignores it).
+    bool SetText(std::string&& bytes, ChunkPlan&& plan);
     // True when GetText() would give exactly `bytes`; stops at the first
     // difference without making the whole text.
     bool TextEquals(std::string_view bytes) const;
@@ -78,7 +82,7 @@ private:
     // The back end's part of the shared rules in memo.cpp: puts in text that
     // is known to fit (its length already checked against Capacity()).
     bool PutText(const char* text, std::size_t length);
-    bool PutText(std::string&& bytes);
+    bool PutText(std::string&& bytes, ChunkPlan&& plan);
     // Repainting off, or on again with one repaint.
     void SetRepainting(bool on);
     // Shows the text in Font(), and the background and text in Color() and

@@ -18,6 +18,13 @@ std::string SystemErrorText(int error);
 // "..", symbolic links left as they are.
 std::string ExpandFileName(const std::string& name);
 
+// An empty string with room for `capacity` bytes, for a whole file's text.
+// Where the system has them, a large buffer's pages are huge pages: the
+// first touch of fresh memory, a page at a time, costs more than reading a
+// cached file into it, and 2 MiB pages cut that cost many times over (and
+// that of freeing it again).
+std::string NewFileBuffer(std::size_t capacity);
+
 // An existing regular file opened for reading, shared with other readers.
 // EFOpenError when it cannot be opened, is no regular file (a FIFO, socket
 // or device is never opened for reading, so nothing waits on it) or is being
@@ -31,9 +38,9 @@ public:
 
     // The file's size in bytes when it was opened.
     std::uint64_t Size() const { return size_; }
-    // Reads exactly `count` bytes from the start; EReadError when the file
+    // Reads exactly `count` bytes from `offset` on; EReadError when the file
     // delivers fewer (it shrank, or the device failed).
-    void ReadFromStart(char* buffer, std::size_t count);
+    void ReadAt(char* buffer, std::size_t count, std::uint64_t offset);
 
 private:
     int fd_ = -1;

@@ -137,6 +137,39 @@ TEST_F(TextFileTest, OpenShowsTheTextBeforeTheFirstNulWithCrLfBreaks)
     }
 }
 
+// A file is read and checked in blocks of a power of two: a CR LF, a lone
+// break or a NUL on either side of any such edge comes out as it does
+// anywhere else.
+TEST_F(TextFileTest, BreaksAndNulsAroundReadBlockEdgesOpenAsAnywhereElse)
+{
+    const std::string path = PathIn("edges.txt");
+    for (const std::size_t edge : {std::size_t{64} << 10, std::size_t{256} << 10, std::size_t{512} << 10}) {
+        const struct {
+            const char* name;
+            std::size_t at;      // where `bytes` start, from the edge
+            std::string bytes;
+            std::size_t length;  // of the file, from the edge
+        } cases[] = {
+            {"CR LF across the edge", 1, "\r\n", 100},
+            {"lone CR in front of the edge", 1, "\ry", 100},
+            {"lone LF after the edge", 0, "\n", 100},
+            {"CR ending the file at the edge", 1, "\r", 0},
+            {"NUL at the edge", 0, "\0\n"s, 100},
+            {"NUL in front of a lone CR", 1, "\0\r"s, 100},
+            {"CR in front of the edge, NUL after it", 1, "\r\0\n"s, 100},
+        };
+        for (const auto& c : cases) {
+            std::string file(edge + c.length, 'x');
+            file.replace(edge - c.at, c.bytes.size(), c.bytes);
+            file.resize(edge + c.length);
+            WriteBytes(path, file);
+            LoadTextFile(memo, path);
+            const std::string text = file.substr(0, file.find('\0'));
+            EXPECT_EQ(memo.GetText(), NormalizeLineBreaks(text)) << c.name << " at " << edge;
+        }
+    }
+}
+
 TEST_F(TextFileTest, SeparatorsOpenAsOneCharacterEachAndSaveAsTheyWere)
 {
     if (SystemCodePage().Name() != "UTF-8")

@@ -80,12 +80,12 @@ TextSnapshot TMemo::Snapshot() const
 
 bool TMemo::PutText(const char* text, std::size_t length)
 {
-    return PutText(std::string(text, length));
+    return PutText(std::string(text, length), ChunkPlan{});
 }
 
-bool TMemo::PutText(std::string&& bytes)
+bool TMemo::PutText(std::string&& bytes, ChunkPlan&& plan)
 {
-    View(this)->SetText(std::move(bytes));
+    View(this)->SetText(std::move(bytes), std::move(plan));
     return true;
 }
 

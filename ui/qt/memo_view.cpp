@@ -44,10 +44,10 @@ MemoView::~MemoView() = default;
 
 // ---- the text ----
 
-void MemoView::SetText(std::string&& bytes)
+void MemoView::SetText(std::string&& bytes, ChunkPlan&& plan)
 {
     const std::size_t oldSize = store_.Size();
-    store_.Adopt(std::move(bytes));
+    store_.Adopt(std::move(bytes), std::move(plan));
     undo_.Clear();
     layout_->TextReplaced();
     selection_ = {};

@@ -61,7 +61,7 @@ public:
     const TextStore& Store() const { return store_; }
     // Makes `bytes` (CR LF only) the whole text without copying them: caret
     // at the start, first line at the top, undo history empty.
-    void SetText(std::string&& bytes);
+    void SetText(std::string&& bytes, ChunkPlan&& plan = {});
     // The bytes of [from, to) decoded for showing: each CR LF as one '\n'.
     QString Decoded(std::size_t from, std::size_t to) const;
 

@@ -61,7 +61,8 @@ bool TMemo::PutText(const char* text, std::size_t)
     return SetEditText(Edit(this), text);
 }
 
-bool TMemo::PutText(std::string&& bytes)
+// The edit field keeps its own copy: a plan of the store's chunks is of no use.
+bool TMemo::PutText(std::string&& bytes, ChunkPlan&&)
 {
     return SetEditText(Edit(this), bytes.c_str());
 }

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,26 @@ std::string ExpandFileName(const std::string& name)
 std::string FileFailure(const char* what, const std::string& name, const std::string& description)
 {
     return std::string(what) + " \"" + ExpandFileName(name) + "\". " + description;
+}
+
+std::string NewFileBuffer(std::size_t capacity)
+{
+    std::string buffer;
+    buffer.reserve(capacity);
+#ifdef MADV_HUGEPAGE
+    // A buffer this large is a mapping of its own, not yet touched: the
+    // advice (where huge pages are on "madvise", as on many systems) covers
+    // the whole 2 MiB pages inside it. Without it nothing changes but speed.
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    if (capacity >= 2 * hugePage) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+        const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+        const std::uintptr_t last = (begin + capacity) & ~(hugePage - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    return buffer;
 }
 
 ReadableFile::ReadableFile(const std::string& name)
@@ -67,11 +88,11 @@ ReadableFile::~ReadableFile()
     ::close(fd_);
 }
 
-void ReadableFile::ReadFromStart(char* buffer, std::size_t count)
+void ReadableFile::ReadAt(char* buffer, std::size_t count, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(done));
+        const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

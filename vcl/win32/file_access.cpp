@@ -66,6 +66,14 @@ std::string FileFailure(const char* what, const std::string& name, const std::st
     return std::string(what) + " \"" + ExpandFileName(name) + "\". " + description;
 }
 
+// Large pages need a privilege an editor should not ask for: plain memory.
+std::string NewFileBuffer(std::size_t capacity)
+{
+    std::string buffer;
+    buffer.reserve(capacity);
+    return buffer;
+}
+
 ReadableFile::ReadableFile(const std::string& name)
 {
     auto fail = [&](const std::string& description) {
@@ -103,7 +111,7 @@ ReadableFile::~ReadableFile()
     _close(fd_);
 }
 
-void ReadableFile::ReadFromStart(char* buffer, std::size_t count)
+void ReadableFile::ReadAt(char* buffer, std::size_t count, std::uint64_t offset)
 {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
     // One request reads at most what a DWORD counts; a gigabyte at a time.
@@ -111,8 +119,9 @@ void ReadableFile::ReadFromStart(char* buffer, std::size_t count)
     std::size_t done = 0;
     while (done < count) {
         OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(done));
-        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(done) >> 32);
+        const std::uint64_t from = offset + done;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
         DWORD got = 0;
         const auto wanted = static_cast<DWORD>(std::min(count - done, largestRead));
         if (!ReadFile(handle, buffer + done, wanted, &got, &at) || got == 0)

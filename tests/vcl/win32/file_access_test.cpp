@@ -122,7 +122,7 @@ std::string ReadBack(const std::string& path)
 {
     ReadableFile file(path);
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    file.ReadFromStart(bytes.data(), bytes.size());
+    file.ReadAt(bytes.data(), bytes.size(), 0);
     return bytes;
 }
 
@@ -320,7 +320,7 @@ TEST_F(FileAccess, ReadErrorWhenTheFileGivesFewerBytes)
     Write(Path("short.txt"), "12345");
     ReadableFile file(Path("short.txt"));
     std::string bytes(8, '\0');
-    EXPECT_THROW(file.ReadFromStart(bytes.data(), bytes.size()), EReadError);
+    EXPECT_THROW(file.ReadAt(bytes.data(), bytes.size(), 0), EReadError);
 }
 
 // ----------------------------------------------------------------- sharing
