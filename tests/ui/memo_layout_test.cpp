@@ -329,30 +329,28 @@ TEST(MemoLayoutDrawing, LinesAndSelectionsPaintAsTheStockFields)
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
     palette.setColor(QPalette::HighlightedText, Qt::yellow);
-    struct Case {
-        Sample sample;
+    const Sample words{"words", &Utf8CodePage(), "Selected words that wrap\tover lines\r\nshort\r\n\r\nlast line, the end"};
+    const Sample rightToLeft{"right to left", &Utf8CodePage(), "שלום עולם abc def\r\n\r\nabc שלום"};
+    const struct {
+        const Sample* sample;
         int width;
         std::vector<std::pair<int, int>> selections; // stock positions
+    } cases[] = {
+        {&words, 120, {{0, 0}, {2, 7}, {9, 40}, {36, 52}, {0, 40}, {36, 61}}},
+        {&rightToLeft, 80, {{2, 12}, {5, 22}, {0, 27}}},
     };
-    // Named cases, not an array or list of them: GCC 12 at -O3 takes the
-    // strings in a list of these aggregates for uninitialised.
-    const Case words{{"words", &Utf8CodePage(), "Selected words that wrap\tover lines\r\nshort\r\n\r\nlast line, the end"},
-                     120,
-                     {{0, 0}, {2, 7}, {9, 40}, {36, 52}, {0, 40}, {36, 61}}};
-    const Case rightToLeft{{"right to left", &Utf8CodePage(), "שלום עולם abc def\r\n\r\nabc שלום"}, 80, {{2, 12}, {5, 22}, {0, 27}}};
-    for (const Case* each : {&words, &rightToLeft}) {
-        const Case& c = *each;
+    for (const auto& c : cases) {
         for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
             StockField stock(QFont(), alignment, c.width);
             stock.edit.setPalette(palette);
-            stock.SetText(c.sample);
+            stock.SetText(*c.sample);
             TextStore store(Utf8CodePage());
-            store.Adopt(std::string(c.sample.bytes));
+            store.Adopt(std::string(c.sample->bytes));
             MemoLayout layout(store);
             layout.SetAlignment(alignment);
             layout.SetWidth(c.width);
             for (const auto& [from, to] : c.selections) {
-                SCOPED_TRACE(testing::Message() << c.sample.name << ", alignment " << alignment << ", selection "
+                SCOPED_TRACE(testing::Message() << c.sample->name << ", alignment " << alignment << ", selection "
                                                 << from << ".." << to);
                 QTextCursor cursor(stock.edit.document());
                 cursor.setPosition(from);
