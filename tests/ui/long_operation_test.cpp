@@ -107,7 +107,9 @@ TEST_F(LongOperationTest, TheWindowCannotBeClosedOrCancelled)
     bool stillShown = false;
     {
         LongOperation operation("Открытие файла", "/tmp/a.txt");
-        operation.RunAside([] { std::this_thread::sleep_for(300ms); });
+        // Well past the quarter of a second after which the window shows,
+        // so that a loaded machine's late wake-up still finds it shown.
+        operation.RunAside([] { std::this_thread::sleep_for(700ms); });
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
