@@ -4,8 +4,18 @@ Xvfb: nothing in the program is instrumented.
 The clock starts just before the program is spawned. The X DAMAGE extension
 reports every drawing into a window; the program's first paint is the first
 drawing into its mapped main window (the server paints no background there,
-since Qt gives its windows none), and the clock stops when that report
-arrives. A second later, the program's resident memory is read from /proc."""
+since Qt gives its windows none), and that is the moment its report arrives.
+
+The program is idle once it has used no processor time, in any of its
+threads, for IDLE_QUIET seconds after its first paint: the time to idle is
+the moment its processor time last grew before that quiet spell. The
+scheduler's per-thread run time (/proc/PID/task/TID/schedstat, in
+nanoseconds) is read every millisecond or so from spawn on; a thread that
+appears or ends counts as activity. A caret that blinks wakes the program
+only every half second, so the quiet spell comes before its first blink.
+
+A second after the first paint, the program's resident memory is read from
+/proc."""
 
 import os
 import select
@@ -21,6 +31,9 @@ from Xlib.ext import damage
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from xvfb import start_xvfb  # noqa: E402  (the private X server the tests use too)
+
+IDLE_QUIET = 0.2
+SAMPLE_PERIOD = 0.001
 
 
 class Xvfb:
@@ -45,18 +58,53 @@ def _memory(pid):
     return field(f"/proc/{pid}/status", "VmRSS:"), field(f"/proc/{pid}/smaps_rollup", "Pss:")
 
 
-def _first_paint(x, root, program, env, timeout=20):
-    """Starts `program`; returns (process, seconds from spawn to the first
-    drawing into its main window)."""
+class ProcessorTime:
+    """The run time of each of a process's threads, sampled; remembers when
+    any of them last grew and how much run time there was then."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.threads = {}
+        self.last_growth = None
+        self.total = 0
+
+    def sample(self, now):
+        threads = {}
+        try:
+            for tid in os.listdir(f"/proc/{self.pid}/task"):
+                try:
+                    with open(f"/proc/{self.pid}/task/{tid}/schedstat") as file:
+                        threads[tid] = int(file.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass  # the thread ended while being read
+        except OSError:
+            return
+        if threads != self.threads:
+            self.last_growth = now
+            self.total += sum(max(0, ns - self.threads.get(tid, 0)) for tid, ns in threads.items())
+            self.threads = threads
+
+
+def _start_to_idle(x, root, program, env, timeout=20):
+    """Starts `program`; returns (process, the moment it was spawned, seconds
+    from spawn to the first drawing into its main window, seconds from spawn
+    to idle, processor seconds used up to idle)."""
     watched = {}
     start = time.monotonic()
     process = subprocess.Popen([os.path.abspath(program)], env=env, cwd=env["HOME"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    cpu = ProcessorTime(process.pid)
     mapped = set()
+    first_paint = None
     deadline = start + timeout
     while time.monotonic() < deadline:
+        now = time.monotonic()
+        cpu.sample(now)
+        if first_paint is not None and now - max(cpu.last_growth, start + first_paint) >= IDLE_QUIET:
+            idle = max(cpu.last_growth - start, first_paint)
+            return process, start, first_paint, idle, cpu.total / 1e9
         if not x.pending_events():
-            select.select([x.fileno()], [], [], 0.05)
+            select.select([x.fileno()], [], [], SAMPLE_PERIOD)
             if not x.pending_events():
                 continue
         event = x.next_event()
@@ -67,15 +115,17 @@ def _first_paint(x, root, program, env, timeout=20):
             x.flush()
         elif event.type == X.MapNotify and event.window.id in watched:
             mapped.add(event.window.id)
-        elif event.type == x.extension_event.DamageNotify and event.drawable.id in mapped:
-            return process, now - start
+        elif (event.type == x.extension_event.DamageNotify and event.drawable.id in mapped
+              and first_paint is None):
+            first_paint = now - start
     process.kill()
-    raise RuntimeError(f"{program} showed no painted window within {timeout} s")
+    raise RuntimeError(f"{program} showed no painted window and went idle within {timeout} s")
 
 
 def measure(program, runs):
     """Runs `program` once to warm the caches, then `runs` times; returns a
-    list of (seconds to first paint, VmRSS, PSS) in bytes, one per run."""
+    list of (seconds to first paint, VmRSS, PSS, seconds to idle, processor
+    seconds up to idle), memory in bytes, one per run."""
     server = Xvfb()
     home = tempfile.mkdtemp(prefix="listok-bench-")
     env = dict(os.environ, DISPLAY=server.name, HOME=home, QT_QPA_PLATFORM="xcb",
@@ -93,8 +143,8 @@ def measure(program, runs):
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
         x.sync()
         for run in range(runs + 1):
-            process, seconds = _first_paint(x, root, program, env)
-            time.sleep(1)
+            process, start, first_paint, idle, cpu = _start_to_idle(x, root, program, env)
+            time.sleep(max(0.0, start + first_paint + 1 - time.monotonic()))
             rss, pss = _memory(process.pid)
             process.send_signal(signal.SIGTERM)
             if process.wait(timeout=10) != 0:
@@ -102,7 +152,7 @@ def measure(program, runs):
             while x.pending_events():  # the closed windows' last events
                 x.next_event()
             if run > 0:
-                results.append((seconds, rss, pss))
+                results.append((first_paint, rss, pss, idle, cpu))
         x.close()
     finally:
         server.close()
