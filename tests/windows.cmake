@@ -60,7 +60,7 @@ endif()
 
 # The menu bar and the toolbar: the pictures and the buttons' looks as
 # plain pixels, then the windows themselves on the X display.
-listok_windows_test(bar_tests ui/win32/xpm_image_test.cpp ui/win32/speed_button_face_test.cpp
+listok_windows_test(bar_tests ui/picture_catalog_test.cpp ui/win32/speed_button_face_test.cpp
   ui/win32/main_menu_test.cpp ui/win32/menu_in_form_test.cpp ui/win32/speed_button_test.cpp)
 target_link_libraries(bar_tests PRIVATE listok_ui)
 

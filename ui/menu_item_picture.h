@@ -1,7 +1,6 @@
 #pragma once
 // The one question about pictures that TMenuItem's shared code asks its back
-// end: each back end keeps its compiled-in pictures its own way (the Qt
-// resources, or the decoded catalog on Windows) and answers it from there.
+// end; both answer it from the compiled-in catalog (picture_catalog.h).
 
 #include <string>
 

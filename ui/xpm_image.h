@@ -1,7 +1,6 @@
 #pragma once
 // The program's pictures are XPM images compiled in as C arrays; this reads
-// one into plain pixels, with no toolkit's help, for back ends that draw the
-// pixels themselves.
+// one into plain pixels, with no toolkit's help, for both back ends.
 
 #include <cstddef>
 #include <cstdint>

@@ -59,6 +59,10 @@ QMenuBar* TMainMenu::MenuBar()
     if (menuBar_ != nullptr)
         return menuBar_;
     InstallMenuItemAccessibility();
+    // The menu is always in the window. Said before the bar is made, this
+    // also spares the bar's constructor asking the session bus, in a round
+    // trip the first paint waits for, whether a desktop-wide menu is there.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     menuBar_ = new QMenuBar;
     menuBar_->setNativeMenuBar(false);
     for (int i = 0; i < items_->Count(); ++i) {

@@ -3,6 +3,7 @@
 #include "ui/menu_item.h"
 
 #include "ui/menu_item_picture.h"
+#include "ui/picture_catalog.h"
 #include "ui/qt/picture.h"
 #include "vcl/qt/qt_bridge.h"
 
@@ -12,7 +13,7 @@
 
 bool MenuPictureExists(const std::string& name)
 {
-    return !LoadPicture(ToQString(name)).isNull();
+    return FindPicture(name) != nullptr;
 }
 
 void TMenuItem::AddTo(QMenu* menu)

@@ -1,9 +1,22 @@
 #include "ui/qt/picture.h"
 
+#include "ui/picture_catalog.h"
+
+#include <cstring>
+
 QImage LoadPicture(const QString& name)
 {
-    QImage image(QStringLiteral(":/pictures/%1.xpm").arg(name));
-    return image.convertToFormat(QImage::Format_ARGB32);
+    // The shared catalog decodes the compiled-in pixel maps itself. Qt's
+    // image reader would first load every image-format plugin (and the JPEG
+    // library) to ask which of them reads XPM, which start-up cannot afford.
+    const XpmImage* picture = FindPicture(name.toStdString());
+    if (picture == nullptr)
+        return {};
+    QImage image(picture->width, picture->height, QImage::Format_ARGB32);
+    const auto rowBytes = static_cast<std::size_t>(picture->width) * sizeof(std::uint32_t);
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(image.scanLine(y), &picture->pixels[static_cast<std::size_t>(y * picture->width)], rowBytes);
+    return image;
 }
 
 QImage WithTransparentColor(const QImage& picture)

@@ -23,12 +23,9 @@ namespace {
 // window manager, Close) takes the form's close road here.
 class FormWindow : public QMainWindow {
 public:
-    explicit FormWindow(TForm* form) : form_(form)
-    {
-        setCentralWidget(new QWidget(this));
-        // The menu bar belongs inside the window, never in a desktop-wide menu.
-        menuBar()->setNativeMenuBar(false);
-    }
+    // The window has no menu bar until its form is given a menu: a bar made
+    // here would only be thrown away for the menu's own.
+    explicit FormWindow(TForm* form) : form_(form) { setCentralWidget(new QWidget(this)); }
 
 protected:
     // The stored size is the outer size, frame included; once the window
@@ -85,7 +82,9 @@ void ShowFormCaption(TForm& form)
     form.Window()->setWindowTitle(ToQString(form.Caption()));
 }
 
-// A form without a menu keeps its window's menu bar as it is.
+// A form without a menu keeps its window's menu bar as it is (none, until a
+// menu is given). The bar belongs inside the window, never in a desktop-wide
+// menu.
 void ShowFormMenu(TForm& form)
 {
     if (form.Menu() == nullptr)
