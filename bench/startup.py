@@ -62,10 +62,10 @@ class ProcessorTime:
     """The run time of each of a process's threads, sampled; remembers when
     any of them last grew and how much run time there was then."""
 
-    def __init__(self, pid):
+    def __init__(self, pid, start):
         self.pid = pid
         self.threads = {}
-        self.last_growth = None
+        self.last_growth = start
         self.total = 0
 
     def sample(self, now):
@@ -93,7 +93,7 @@ def _start_to_idle(x, root, program, env, timeout=20):
     start = time.monotonic()
     process = subprocess.Popen([os.path.abspath(program)], env=env, cwd=env["HOME"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    cpu = ProcessorTime(process.pid)
+    cpu = ProcessorTime(process.pid, start)
     mapped = set()
     first_paint = None
     deadline = start + timeout
