@@ -15,7 +15,13 @@ appears or ends counts as activity. A caret that blinks wakes the program
 only every half second, so the quiet spell comes before its first blink.
 
 A second after the first paint, the program's resident memory is read from
-/proc."""
+/proc.
+
+The program inherits the benchmark's environment, which usually has no
+D-Bus session bus: then the accessibility bridge's first look for one
+makes libdbus start dbus-launch (a fork and a search of PATH) before the
+first paint. A desktop always has a session bus; measure(..., session_bus=True)
+runs a private one for the measured starts, as a desktop would."""
 
 import os
 import select
@@ -34,6 +40,22 @@ from xvfb import start_xvfb  # noqa: E402  (the private X server the tests use t
 
 IDLE_QUIET = 0.2
 SAMPLE_PERIOD = 0.001
+
+
+class SessionBus:
+    """A private D-Bus session bus, as a desktop session has."""
+
+    def __init__(self):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise RuntimeError("no D-Bus session bus could be started")
+
+    def close(self):
+        self.daemon.terminate()
+        self.daemon.wait()
 
 
 class Xvfb:
@@ -122,16 +144,20 @@ def _start_to_idle(x, root, program, env, timeout=20):
     raise RuntimeError(f"{program} showed no painted window and went idle within {timeout} s")
 
 
-def measure(program, runs):
+def measure(program, runs, session_bus=False):
     """Runs `program` once to warm the caches, then `runs` times; returns a
     list of (seconds to first paint, VmRSS, PSS, seconds to idle, processor
-    seconds up to idle), memory in bytes, one per run."""
+    seconds up to idle), memory in bytes, one per run. With `session_bus`
+    the program finds a private D-Bus session bus, as on a desktop."""
     server = Xvfb()
+    bus = SessionBus() if session_bus else None
     home = tempfile.mkdtemp(prefix="listok-bench-")
     env = dict(os.environ, DISPLAY=server.name, HOME=home, QT_QPA_PLATFORM="xcb",
                XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
     env.pop("WAYLAND_DISPLAY", None)
+    if bus is not None:
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     results = []
     try:
@@ -156,5 +182,7 @@ def measure(program, runs):
         x.close()
     finally:
         server.close()
+        if bus is not None:
+            bus.close()
         shutil.rmtree(home, ignore_errors=True)
     return results
