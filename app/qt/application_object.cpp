@@ -3,6 +3,7 @@
 #include "app/qt/application_title.h"
 #include "app/qt/error_box.h"
 #include "app/qt/termination_signals.h"
+#include "ui/qt/deferred_icons_style.h"
 #include "ui/qt/picture.h"
 #include "ui/qt/stored_settings.h"
 #include "ui/qt/translations.h"
@@ -72,6 +73,7 @@ ApplicationObject::ApplicationObject() : parts_(std::make_unique<Parts>())
     qInstallMessageHandler(FatalMessagesEndQuietly);
     p.qt = std::make_unique<GuardedApplication>(argumentCount, arguments);
     qInstallMessageHandler(nullptr);
+    QApplication::setStyle(new DeferredIconsStyle);
     // Only the close road ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     p.translations = std::make_unique<Translations>(QLocale::system());
