@@ -1,0 +1,135 @@
+#include "engine/outside_text.h"
+
+#include "engine/chunk_bytes.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <emmintrin.h>
+
+namespace {
+
+// ---- text from outside ----
+
+// Units encoded into one piece. Counting a slice's bytes and writing them
+// read the same units, which stay in the processor's cache in between; and
+// a large text still makes few pieces (the store cuts each into chunks).
+constexpr std::size_t kSliceUnits = 64 * 1024;
+
+constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// The end of the slice of `text` that starts at `from`: kSliceUnits on, or
+// one further when that would end the slice on a CR (the LF behind it, if
+// any, comes along: encoding a CR alone and then an LF alone would make two
+// breaks of one) or on the first half of a surrogate pair (one character).
+std::size_t SliceEnd(std::u16string_view text, std::size_t from)
+{
+    if (text.size() - from <= kSliceUnits)
+        return text.size();
+    std::size_t end = from + kSliceUnits;
+    const char16_t last = text[end - 1];
+    if (last == u'\r' || IsHighSurrogate(last))
+        ++end;
+    return end;
+}
+
+// ---- text for other programs ----
+
+// Appends the character or escape at in[i] (a byte of 0x80 and up) of
+// `bytes`; returns the bytes it took.
+std::size_t PutHighCharacter(std::string_view bytes, std::size_t i, char*& out)
+{
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    // Latin, Greek and Cyrillic letters: a 2-byte form is always one
+    // character the text area shows as itself.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < bytes.size() && chunk_bytes::IsContinuation(static_cast<unsigned char>(bytes[i + 1]))) {
+        *out++ = bytes[i];
+        *out++ = bytes[i + 1];
+        return 2;
+    }
+    const chunk_bytes::Utf8Step step = chunk_bytes::StepUtf8(Utf8CodePage(), bytes, i);
+    if (step.bytes == 1) {
+        // An escape: what Qt's encoder writes for the lone surrogate it is.
+        *out++ = '?';
+        return 1;
+    }
+    std::memcpy(out, bytes.data() + i, step.bytes);
+    out += step.bytes;
+    return step.bytes;
+}
+
+// The bits of the 16 bytes at `in` that need more than a copy: a CR (left
+// out) or a byte of 0x80 and up (the start of a character to check).
+unsigned Stops(const char* in)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return static_cast<unsigned>(_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+}
+
+// Writes one piece; see Utf8ForOtherPrograms.
+char* PutPiece(std::string_view bytes, char* out)
+{
+    const char* const in = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i >= 16) {
+            // All 16 are stored; only those in front of the first stop count.
+            // The output never runs ahead of the input, so the store stays
+            // within the room the whole text has.
+            const unsigned stops = Stops(in + i);
+            std::memcpy(out, in + i, 16);
+            const std::size_t plain = stops == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(stops));
+            out += plain;
+            i += plain;
+            if (plain == 16)
+                continue;
+        }
+        const auto byte = static_cast<unsigned char>(in[i]);
+        if (byte == '\r')
+            ++i;  // its LF follows
+        else if (byte < 0x80)
+            *out++ = in[i++];
+        else
+            i += PutHighCharacter(bytes, i, out);
+    }
+    return out;
+}
+
+}  // namespace
+
+TextSnapshot StoreBytesOfText(const CodePage& codePage, std::u16string_view text)
+{
+    TextSnapshot pieces;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = SliceEnd(text, from);
+        std::u16string_view slice = text.substr(from, end - from);
+        const std::size_t nul = slice.find(u'\0');
+        slice = slice.substr(0, nul);
+        auto bytes = std::make_shared<std::string>(codePage.EncodedLength(slice, LineBreaks::Paragraphs), '\0');
+        codePage.Encode(slice, bytes->data(), LineBreaks::Paragraphs);
+        const std::string_view piece(*bytes);
+        pieces.Push(std::move(bytes), piece);
+        if (nul != std::u16string_view::npos)
+            break;
+        from = end;
+    }
+    return pieces;
+}
+
+std::size_t Utf8ForOtherProgramsCapacity(std::span<const std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    return size;
+}
+
+std::size_t Utf8ForOtherPrograms(std::span<const std::string_view> pieces, char* out)
+{
+    char* const begin = out;
+    for (const std::string_view piece : pieces)
+        out = PutPiece(piece, out);
+    return static_cast<std::size_t>(out - begin);
+}
