@@ -21,6 +21,13 @@
 // that the store takes them as its chunks without copying them.
 TextSnapshot StoreBytesOfText(const CodePage& codePage, std::u16string_view text);
 
+// UTF-8 text from outside (another program's bytes) as a UTF-8 store's
+// bytes, the same as StoreBytesOfText gives for the text Qt decodes from
+// them: nothing from the first NUL on, every line break CR LF, and U+FFFD
+// for each byte that is not part of a well-formed sequence. One pass over
+// the bytes, with no UTF-16 text between.
+TextSnapshot StoreBytesOfUtf8(std::string_view utf8);
+
 // The number of bytes Utf8ForOtherPrograms may write for `pieces`: at most
 // their size.
 std::size_t Utf8ForOtherProgramsCapacity(std::span<const std::string_view> pieces);

@@ -79,7 +79,8 @@ TEST(StoreBytesOfText, ShortTextsAsTheCodePageWritesThem)
 TEST(StoreBytesOfText, NothingIsSplitWhereASliceEnds)
 {
     const std::u16string forms[] = {u"\r\n", u"\r", u"\n", u"\n\r", u"\r\r", u"\U0001F600", u"\u044F",
-                                    u"\u2028", std::u16string(1, char16_t{0xDC85})};
+                                    u"\u2028", std::u16string(1, char16_t{0xDC85}), u"\r\U0001F600",
+                                    std::u16string(1, char16_t{0xD800}) + u"\U0001F600"};
     for (const CodePage* codePage : {&Utf8CodePage(), &Windows1251()}) {
         for (const std::u16string& form : forms) {
             for (const std::size_t edge : Edges) {
@@ -126,6 +127,94 @@ TEST(StoreBytesOfText, RandomTextsGiveTheReferenceBytes)
         SCOPED_TRACE(::testing::Message() << "round " << round << ", " << text.size() << " units");
         ExpectLikeReference(Utf8CodePage(), text);
         ExpectLikeReference(Windows1251(), text);
+    }
+}
+
+// ---- UTF-8 from another program ----
+
+namespace {
+
+// The reference: the text Qt's decoder makes of the bytes (the code page's
+// lossless decoding with U+FFFD in place of each escaped byte), then the
+// text's own road into the store.
+std::string Utf8Reference(std::string_view utf8)
+{
+    std::u16string text = Utf8CodePage().Decode(utf8, LineBreaks::Keep);
+    for (char16_t& unit : text)
+        if (unit >= 0xDC80 && unit <= 0xDCFF)
+            unit = u'\uFFFD';
+    return StoreBytesOfText(Utf8CodePage(), text).ToString();
+}
+
+void ExpectUtf8LikeReference(std::string_view utf8)
+{
+    const TextSnapshot pieces = StoreBytesOfUtf8(utf8);
+    const std::string expected = Utf8Reference(utf8);
+    ASSERT_EQ(pieces.Size(), expected.size());
+    ASSERT_TRUE(pieces == expected);
+    TextStore store(Utf8CodePage());
+    store.Replace(0, 0, pieces);
+    ASSERT_EQ(store.Snapshot().ToString(), expected);
+}
+
+} // namespace
+
+TEST(StoreBytesOfUtf8, BreaksNulAndWhatIsNotWellFormed)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"every kind of break", "a\rb\nc\r\nd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
+        {"NUL ends it", std::string("ab\0c\xFF", 5), "ab"},
+        {"characters of two to four bytes", "\xD1\x8F\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xD1\x8F\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {"separators and frame marks are characters", "\xE2\x80\xA8\xEF\xB7\x90", "\xE2\x80\xA8\xEF\xB7\x90"},
+        {"a stray byte", "a\xFF" "b", "a" + replacement + "b"},
+        {"a character cut short", "\xE4\xB8", replacement + replacement},
+        {"a lead without its tail", "\xD1" "a", replacement + "a"},
+        {"overlong", "\xC0\x80", replacement + replacement},
+        {"a surrogate", "\xED\xA0\x80", replacement + replacement + replacement},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(StoreBytesOfUtf8(c.in) == c.out);
+        EXPECT_EQ(Utf8Reference(c.in), c.out);
+    }
+}
+
+TEST(StoreBytesOfUtf8, NothingIsSplitWhereASliceEnds)
+{
+    const std::string forms[] = {"\r\n", "\r", "\n", "\n\r", "\xF0\x9F\x98\x80", "\xD1\x8F", "\xE4\xB8\xAD",
+                                 "\xE4\xB8", "\x80\x80\x80\x80\x80", "\xFF"};
+    for (const std::string& form : forms) {
+        for (const std::size_t edge : Edges) {
+            for (std::size_t at = edge - 4; at <= edge + 1; ++at) {
+                SCOPED_TRACE(::testing::Message() << "form of " << form.size() << " bytes at " << at);
+                std::string utf8(edge + 100, 'x');
+                utf8.replace(at, form.size(), form);
+                ExpectUtf8LikeReference(utf8);
+            }
+        }
+    }
+}
+
+TEST(StoreBytesOfUtf8, RandomBytesGiveWhatTheirTextGives)
+{
+    const std::string alphabet[] = {"a", " ", "\r", "\n", "\r\n", "\xD1\x8F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                    "\xE2\x80\xA9", "\xEF\xB7\x90", "\x80", "\xFF", "\xC3", "\xE4\xB8",
+                                    "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 12; ++round) {
+        std::string utf8;
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(1, 700000)(random);
+        while (utf8.size() < length)
+            utf8 += alphabet[random() % std::size(alphabet)];
+        if (round % 4 == 3)
+            utf8[random() % utf8.size()] = '\0';
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << utf8.size() << " bytes");
+        ExpectUtf8LikeReference(utf8);
     }
 }
 

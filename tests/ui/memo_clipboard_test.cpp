@@ -204,6 +204,34 @@ TEST(MemoClipboard, AnotherProgramsTextGoesInAsTheStoresBytes)
     }
 }
 
+// A program that offers its UTF-8 as it is too (most toolkits do) has its
+// bytes taken without Qt's decoding: they must go in as what Qt decodes
+// from them would, malformed bytes, breaks and NULs included.
+TEST(MemoClipboard, UndecodedUtf8GoesInAsItsDecodedTextWould)
+{
+    const std::string alphabet[] = {"a", " ", "\r", "\n", "\r\n", "\xD1\x8F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                    "\xE2\x80\xA8", "\xEF\xB7\x90", "\x80", "\xFF", "\xC3", "\xE4\xB8",
+                                    "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF"};
+    std::mt19937 random(3);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{200}, std::size_t{90000}, std::size_t{1500000}}) {
+        QByteArray bytes;
+        while (static_cast<std::size_t>(bytes.size()) < size)
+            bytes += alphabet[random() % std::size(alphabet)];
+        if (size == 90000)
+            bytes[static_cast<qsizetype>(random() % size)] = '\0';
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), bytes);
+        data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+        Clipboard().setMimeData(data);
+        const std::string undecoded = Pasted(Utf8CodePage());
+        // Another code page takes the text Qt decodes.
+        const std::string otherCodePage = Pasted(Windows1251());
+        OfferBytes(bytes);
+        EXPECT_TRUE(undecoded == Pasted(Utf8CodePage())) << size;
+        EXPECT_EQ(otherCodePage, Pasted(Windows1251())) << size;
+    }
+}
+
 // A text of megabytes goes in as pieces encoded a slice at a time: every
 // break, NUL-free character and surrogate pair must come out as one call
 // of the code page's Encode makes it, wherever a slice ends.

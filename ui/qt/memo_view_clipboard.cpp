@@ -3,6 +3,7 @@
 
 #include "ui/qt/memo_view.h"
 
+#include "engine/outside_text.h"
 #include "ui/qt/selected_text_mime_data.h"
 #include "ui/qt/x11_selection_server.h"
 
@@ -124,6 +125,17 @@ void MemoView::InsertFromMimeData(const QMimeData* data)
     // over the display connection), and only text that is there counts.
     if (data == nullptr || !data->hasText())
         return;
+    // Most toolkits offer their UTF-8 under this name as well, and Qt gives
+    // those bytes as they are: a UTF-8 text then needs no UTF-16 copy on the
+    // way. (X11 text under the name UTF8_STRING, xclip's only one, Qt
+    // always decodes.)
+    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+    if (&store_.Code() == &Utf8CodePage() && data->hasFormat(utf8Text)) {
+        const QByteArray bytes = data->data(utf8Text);
+        if (!bytes.isEmpty())
+            InsertBytes(StoreBytesOfUtf8({bytes.constData(), static_cast<std::size_t>(bytes.size())}), EditKind::Other);
+        return;
+    }
     const QString text = data->text();
     if (!text.isEmpty())
         InsertText(text);
