@@ -16,11 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include <algorithm>
 #include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace {
 

@@ -178,7 +178,9 @@ private:
     // Starts a transfer for a request of ours; false leaves it to Qt.
     bool Answer(const xcb_selection_request_event_t& request)
     {
-        if (request.target != utf8String_)
+        // A transfer in increments would not outlive the program: on the way
+        // out (handing the clipboard to a clipboard manager) Qt answers.
+        if (request.target != utf8String_ || QCoreApplication::closingDown())
             return false;
         QClipboard* clipboard = QGuiApplication::clipboard();
         QClipboard::Mode mode = QClipboard::Clipboard;
