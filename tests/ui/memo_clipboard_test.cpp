@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,161 @@ TEST(MemoClipboard, CutAndPasteAreOneUndoStepEach)
     view.Undo();
     EXPECT_EQ(Text(view), "\xE0\xE1\xE2 def\r\nghi");
     EXPECT_FALSE(view.CanUndo());
+}
+
+// ---- text from another program ----
+
+// The clipboard as another program fills it: Qt's own mime data, whose text
+// is made from its bytes as X11 text is (UTF-8, Qt's U+FFFD for what is
+// malformed).
+void OfferBytes(const QByteArray& utf8)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), utf8);
+    Clipboard().setMimeData(data);
+}
+
+void OfferText(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    Clipboard().setMimeData(data);
+}
+
+const CodePage& Windows1251()
+{
+    return *FindCodePage("windows-1251");
+}
+
+std::string Pasted(const CodePage& codePage)
+{
+    MemoView view(codePage);
+    view.SetText("<>");
+    view.SetSelection(1, 1);
+    view.Paste();
+    return Text(view);
+}
+
+TEST(MemoClipboard, AnotherProgramsTextGoesInAsTheStoresBytes)
+{
+    const struct {
+        const char* name;
+        QByteArray offered;
+        std::string utf8, windows1251;
+    } cases[] = {
+        {"every kind of break", "a\rb\nc\r\nd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
+        {"lone breaks at both ends", "\nab\r", "\r\nab\r\n", "\r\nab\r\n"},
+        {"NUL ends it", QByteArray("ab\0cd", 5), "ab", "ab"},
+        {"separators are characters", "\xE2\x80\xA8x\xE2\x80\xA9", "\xE2\x80\xA8x\xE2\x80\xA9", "?x?"},
+        {"Cyrillic", "\xD1\x8F\xD0\x81", "\xD1\x8F\xD0\x81", "\xFF\xA8"},
+        {"what windows-1251 cannot hold", "\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xE4\xB8\xAD\xF0\x9F\x98\x80", "??"},
+        {"malformed UTF-8", "a\xFF" "b\xC3", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD", "a?b?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfferBytes(c.offered);
+        EXPECT_EQ(Pasted(Utf8CodePage()), "<" + c.utf8 + ">");
+        EXPECT_EQ(Pasted(Windows1251()), "<" + c.windows1251 + ">");
+    }
+}
+
+// A program that offers its UTF-8 as it is too (most toolkits do) has its
+// bytes taken without Qt's decoding: they must go in as what Qt decodes
+// from them would, malformed bytes, breaks and NULs included.
+TEST(MemoClipboard, UndecodedUtf8GoesInAsItsDecodedTextWould)
+{
+    const std::string alphabet[] = {"a", " ", "\r", "\n", "\r\n", "\xD1\x8F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+                                    "\xE2\x80\xA8", "\xEF\xB7\x90", "\x80", "\xFF", "\xC3", "\xE4\xB8",
+                                    "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF"};
+    std::mt19937 random(3);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{200}, std::size_t{90000}, std::size_t{1500000}}) {
+        QByteArray bytes;
+        while (static_cast<std::size_t>(bytes.size()) < size)
+            bytes += alphabet[random() % std::size(alphabet)];
+        if (size == 90000)
+            bytes[static_cast<qsizetype>(random() % size)] = '\0';
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), bytes);
+        data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+        Clipboard().setMimeData(data);
+        const std::string undecoded = Pasted(Utf8CodePage());
+        // Another code page takes the text Qt decodes.
+        const std::string otherCodePage = Pasted(Windows1251());
+        OfferBytes(bytes);
+        EXPECT_TRUE(undecoded == Pasted(Utf8CodePage())) << size;
+        EXPECT_EQ(otherCodePage, Pasted(Windows1251())) << size;
+    }
+}
+
+// A text of megabytes goes in as pieces encoded a slice at a time: every
+// break, NUL-free character and surrogate pair must come out as one call
+// of the code page's Encode makes it, wherever a slice ends.
+TEST(MemoClipboard, ALargePasteIsTheCodePagesBytesAndOneUndoStep)
+{
+    const std::u16string pattern = u"\u044F\r\U0001F600\n\u4E2D\r\n\u2028x ";
+    std::u16string text;
+    while (text.size() < (std::size_t{3} << 20))
+        text += pattern.substr(0, text.size() % pattern.size() + 1);
+    for (const CodePage* codePage : {&Utf8CodePage(), &Windows1251()}) {
+        SCOPED_TRACE(std::string(codePage->Name()));
+        OfferText(QString::fromStdU16String(text));
+        MemoView view(*codePage);
+        view.SetText("ab");
+        view.SetSelection(1, 1);
+        view.Paste();
+        const std::string expected = "a" + codePage->Encode(text, LineBreaks::Paragraphs) + "b";
+        ASSERT_TRUE(Text(view) == expected);
+        EXPECT_EQ(view.Caret(), expected.size() - 1);
+        view.Undo();
+        EXPECT_EQ(Text(view), "ab");
+        EXPECT_FALSE(view.CanUndo());
+        view.Redo();
+        EXPECT_TRUE(Text(view) == expected);
+    }
+}
+
+// ---- our own copy, pasted and read by another program ----
+
+TEST(MemoClipboard, OurCopyPastedIntoAnotherCodePageIsConverted)
+{
+    MemoView source(Utf8CodePage());
+    source.SetText("\xD1\x8F\xE4\xB8\xAD\r\nz");
+    source.SelectAll();
+    source.Copy();
+    EXPECT_EQ(Pasted(Windows1251()), "<\xFF?\r\nz>");
+
+    MemoView other(Windows1251());
+    other.SetText("\xE0\xA8");
+    other.SelectAll();
+    other.Copy();
+    EXPECT_EQ(Pasted(Utf8CodePage()), "<\xD0\xB0\xD0\x81>");
+}
+
+// What another program reads (Qt's X11 back end asks for bytes) must be
+// what Qt's UTF-8 of the text gives, for every byte a UTF-8 text may hold:
+// line breaks as LF, an escaped byte as '?'. Small copies are bytes of
+// their own, large ones the store's chunks.
+TEST(MemoClipboard, AnotherProgramReadsQtsUtf8OfTheText)
+{
+    const std::string alphabet[] = {"a", " ", "\r\n", "\xD1\x8F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xE2\x80\xA8",
+                                    "\xEF\xB7\x90", "\x80", "\xFF", "\xC3", "\xED\xA0\x80", "\x7F"};
+    std::mt19937 random(5);
+    for (const std::size_t size : {std::size_t{300}, std::size_t{70000}, std::size_t{1300000}}) {
+        std::string bytes;
+        while (bytes.size() < size)
+            bytes += alphabet[random() % std::size(alphabet)];
+        MemoView view(Utf8CodePage());
+        view.SetText(std::string(bytes));
+        view.SetSelection(1, view.Store().Size());
+        view.Copy();
+        const QMimeData* data = Clipboard().mimeData();
+        ASSERT_NE(data, nullptr);
+        const QByteArray read = data->data(QStringLiteral("text/plain"));
+        const QByteArray expected = data->text().toUtf8();
+        ASSERT_EQ(read.size(), expected.size()) << size;
+        EXPECT_TRUE(read == expected) << size;
+        EXPECT_FALSE(read.contains('\r'));
+    }
 }
 
 // ---- the context menu ----

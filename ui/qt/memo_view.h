@@ -161,6 +161,12 @@ private:
     // tells the listeners.
     void Replace(std::size_t offset, std::size_t length, std::string_view bytes, EditKind kind,
                  TextSelection after);
+    // The same with the bytes as pieces, which become chunks without a copy.
+    void ReplacePieces(std::size_t offset, std::size_t length, const TextSnapshot& bytes, EditKind kind,
+                       TextSelection after);
+    // `bytes` (the store's, CR LF only, no NUL) replace the selection or go
+    // in at the caret as one undo step; the caret goes behind them.
+    void InsertBytes(const TextSnapshot& bytes, EditKind kind);
     void AfterChange(std::size_t offset, std::size_t removed, std::size_t inserted);
     // Relays out and shows what an undo or redo changed, and the selection
     // it gives back; nothing when there was no step.
@@ -172,7 +178,7 @@ private:
     // New text as the store's bytes; every road of text into the store
     // (typing, paste, drop, input method, accessibility) passes here, and
     // here it ends at its first NUL.
-    std::string Encoded(const QString& text) const;
+    TextSnapshot Encoded(const QString& text) const;
 
     // ---- memo_view.cpp ----
     void EnsureCaretVisible();

@@ -3,6 +3,10 @@
 
 #include "ui/qt/memo_view.h"
 
+#include "engine/outside_text.h"
+#include "ui/qt/selected_text_mime_data.h"
+#include "ui/qt/x11_selection_server.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -12,96 +16,9 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include <algorithm>
 #include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace {
-
-const QString PlainText = QStringLiteral("text/plain");
-
-// A larger copy keeps a snapshot of the text's chunks, which copies nothing
-// but holds on to the buffers behind them (all the chunks of a file read in
-// share one) until the clipboard lets go. A smaller one copies its bytes, so
-// that a word copied does not keep a whole old file in memory.
-constexpr std::size_t OwnCopyLimit = std::size_t{1} << 20;
-
-// The selection on the clipboard as the bytes it was when copied, decoded
-// only when someone asks for the text: a copy of 100 MB is as quick as one
-// of a word, and only a paste pays for the decoding.
-class SelectedTextMimeData : public QMimeData {
-public:
-    SelectedTextMimeData(const TextStore& store, std::size_t from, std::size_t to) : codePage_(store.Code())
-    {
-        if (to - from <= OwnCopyLimit) {
-            bytes_ = store.Read(from, to - from);
-        } else {
-            snapshot_ = store.Snapshot();
-            from_ = from;
-            to_ = to;
-        }
-    }
-    QStringList formats() const override { return {PlainText}; }
-    bool hasFormat(const QString& mimeType) const override { return mimeType == PlainText; }
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
-    {
-        if (mimeType != PlainText)
-            return {};
-        if (type.id() == QMetaType::QByteArray)
-            return Text().toUtf8();
-        return Text();
-    }
-
-private:
-    std::vector<std::string_view> Pieces() const;
-    QString Text() const;
-
-    const CodePage& codePage_;
-    std::string bytes_;
-    TextSnapshot snapshot_;
-    std::size_t from_ = 0;
-    std::size_t to_ = 0;
-};
-
-std::vector<std::string_view> SelectedTextMimeData::Pieces() const
-{
-    // A small selection has no snapshot.
-    if (snapshot_.Pieces().empty())
-        return {bytes_};
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (const std::string_view piece : snapshot_.Pieces()) {
-        const std::size_t end = start + piece.size();
-        if (end > from_ && start < to_) {
-            const std::size_t first = std::max(start, from_) - start;
-            pieces.push_back(piece.substr(first, std::min(end, to_) - start - first));
-        }
-        start = end;
-    }
-    return pieces;
-}
-
-// As the text area shows the bytes, with each CR LF as one '\n'. Chunk edges
-// never split a character or a CR LF, so the pieces decode one by one.
-QString SelectedTextMimeData::Text() const
-{
-    const std::vector<std::string_view> pieces = Pieces();
-    std::vector<std::size_t> lengths;
-    std::size_t total = 0;
-    for (const std::string_view piece : pieces)
-        total += lengths.emplace_back(codePage_.DecodedLength(piece, LineBreaks::Paragraphs));
-    QString text(static_cast<qsizetype>(total), Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(text.data());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        codePage_.Decode(pieces[i], out, LineBreaks::Paragraphs);
-        out += lengths[i];
-    }
-    return text;
-}
 
 // Qt crashes pasting an empty clipboard on some desktops: only text that is
 // there counts. Our own copy is never empty and is not decoded to find out.
@@ -184,13 +101,40 @@ QMimeData* MemoView::SelectionMimeData() const
 {
     if (!HasSelection())
         return nullptr;
+    // Another program reading a large copy gets it in increments it takes
+    // quickly (x11_selection_server.h).
+    ServeLargeSelectionsInIncrements();
     return new SelectedTextMimeData(store_, SelectionStart(), SelectionEnd());
 }
 
 void MemoView::InsertFromMimeData(const QMimeData* data)
 {
-    if (HoldsText(data))
-        InsertText(data->text());
+    // This program's own copy in the same code page holds the store's bytes
+    // already: they go in as they are, sharing the copied chunks.
+    // (Held here: the clipboard may let go of its data during the edit.)
+    const auto* own = dynamic_cast<const SelectedTextMimeData*>(data);
+    if (own != nullptr && &own->Code() == &store_.Code()) {
+        const TextSnapshot bytes = own->Bytes();
+        return InsertBytes(bytes, EditKind::Other);
+    }
+    // Another program's text is fetched once (each fetch carries all of it
+    // over the display connection), and only text that is there counts.
+    if (data == nullptr || !data->hasText())
+        return;
+    // Most toolkits offer their UTF-8 under this name as well, and Qt gives
+    // those bytes as they are: a UTF-8 text then needs no UTF-16 copy on the
+    // way. (X11 text under the name UTF8_STRING, xclip's only one, Qt
+    // always decodes.)
+    const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+    if (&store_.Code() == &Utf8CodePage() && data->hasFormat(utf8Text)) {
+        const QByteArray bytes = data->data(utf8Text);
+        if (!bytes.isEmpty())
+            InsertBytes(StoreBytesOfUtf8({bytes.constData(), static_cast<std::size_t>(bytes.size())}), EditKind::Other);
+        return;
+    }
+    const QString text = data->text();
+    if (!text.isEmpty())
+        InsertText(text);
 }
 
 void MemoView::UpdatePrimarySelection() const

@@ -2,6 +2,7 @@
 // so the store, the undo log, the layout, the view and the listeners always
 // hear of it in the same order.
 
+#include "engine/outside_text.h"
 #include "ui/qt/memo_layout.h"
 #include "ui/qt/memo_view.h"
 
@@ -11,13 +12,17 @@
 
 void MemoView::InsertText(const QString& text, EditKind kind)
 {
-    const std::string bytes = Encoded(text);
+    InsertBytes(Encoded(text), kind);
+}
+
+void MemoView::InsertBytes(const TextSnapshot& bytes, EditKind kind)
+{
     const std::size_t start = SelectionStart();
     const std::size_t end = SelectionEnd();
-    if (bytes.empty() && start == end)
+    if (bytes.Empty() && start == end)
         return;
-    const std::size_t caret = start + bytes.size();
-    Replace(start, end - start, bytes, kind, {caret, caret});
+    const std::size_t caret = start + bytes.Size();
+    ReplacePieces(start, end - start, bytes, kind, {caret, caret});
 }
 
 void MemoView::DeleteSelection()
@@ -69,13 +74,19 @@ void MemoView::ClearUndo()
 void MemoView::Replace(std::size_t offset, std::size_t length, std::string_view bytes, EditKind kind,
                        TextSelection after)
 {
+    ReplacePieces(offset, length, TextSnapshot::Of(std::string(bytes)), kind, after);
+}
+
+void MemoView::ReplacePieces(std::size_t offset, std::size_t length, const TextSnapshot& bytes, EditKind kind,
+                             TextSelection after)
+{
     const TextSelection before = selection_;
     // The log shares the store's chunks: removing a large text and taking
     // the removal back costs no copy of it.
     TextSnapshot removed = store_.Slice(offset, length);
     store_.Replace(offset, length, bytes);
-    undo_.Record(kind, {offset, std::move(removed), store_.Slice(offset, bytes.size())}, before, after);
-    AfterChange(offset, length, bytes.size());
+    undo_.Record(kind, {offset, std::move(removed), store_.Slice(offset, bytes.Size())}, before, after);
+    AfterChange(offset, length, bytes.Size());
     SelectAfterEdit(after);
 }
 
@@ -136,12 +147,13 @@ void MemoView::AfterChange(std::size_t offset, std::size_t removed, std::size_t 
 // must never hold what Open would cut (a file's text ends at its first NUL),
 // or saving and opening again would lose the rest; and the platform's own
 // clipboard text ends there too. Every road of new text into the store comes
-// through here, so this is the one place that cuts.
-std::string MemoView::Encoded(const QString& text) const
+// through here, so this is the one place that cuts. (A paste of this
+// program's own copy brings the store's bytes as they were, which hold no
+// NUL, and needs no encoding.) A large text goes in as pieces encoded one
+// slice at a time, which become the store's chunks as they are.
+TextSnapshot MemoView::Encoded(const QString& text) const
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
-                                    static_cast<std::size_t>(nul < 0 ? text.size() : nul));
-    // Paragraphs mode writes every CR LF, lone CR and lone LF as CR LF.
-    return store_.Code().Encode(units, LineBreaks::Paragraphs);
+                                    static_cast<std::size_t>(text.size()));
+    return StoreBytesOfText(store_.Code(), units);
 }

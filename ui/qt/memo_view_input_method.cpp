@@ -108,10 +108,10 @@ void MemoView::inputMethodEvent(QInputMethodEvent* event)
         DeleteSelection();
         const std::size_t from = OffsetAtUnits(store_, Caret(), event->replacementStart());
         const std::size_t to = std::max(from, OffsetAtUnits(store_, from, event->replacementLength()));
-        const std::string bytes = Encoded(event->commitString());
-        const std::size_t caret = CaretAfterReplacement(Caret(), from, to, bytes.size());
-        if (to > from || !bytes.empty())
-            Replace(from, to - from, bytes, EditKind::Other, {caret, caret});
+        const TextSnapshot bytes = Encoded(event->commitString());
+        const std::size_t caret = CaretAfterReplacement(Caret(), from, to, bytes.Size());
+        if (to > from || !bytes.Empty())
+            ReplacePieces(from, to - from, bytes, EditKind::Other, {caret, caret});
         undo_.EndStep();
     } else if (!event->preeditString().isEmpty()) {
         DeleteSelection();
