@@ -111,6 +111,14 @@ ReadResult ReadText(ReadableFile& file, std::size_t capacity)
     ChunkPlan plan = planner.Finish(buffer);
     bool (*isLeadByte)(unsigned char) = SystemLeadByteTest();
     if (isLeadByte != nullptr || !plan.onlyPairs) {
+        // More lone breaks than the room holds (a file of bare LFs): the
+        // text moves once into a buffer of its final size, with the same
+        // fresh-memory advantage, and its breaks are made CR LF there.
+        if (isLeadByte == nullptr && buffer.capacity() < buffer.size() + plan.loneBreaks) {
+            std::string grown = NewFileBuffer(buffer.size() + plan.loneBreaks);
+            grown.assign(buffer);
+            buffer = std::move(grown);
+        }
         std::string text = NormalizeLineBreaks(std::move(buffer), isLeadByte);
         FitBuffer(text);
         return {std::move(text), {}};

@@ -19,6 +19,7 @@ struct ChunkPlan {
     std::size_t size = 0;     // the bytes planned: chunks.back().end, or 0
     bool utf8 = false;        // cut by UTF-8's rules (never inside a character)
     bool onlyPairs = true;    // every CR is followed by LF, every LF follows a CR
+    std::size_t loneBreaks = 0;  // CRs and LFs that are not half of a CR LF
 };
 
 class ChunkPlanner {
