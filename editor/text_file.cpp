@@ -1,7 +1,6 @@
 #include "editor/text_file.h"
 
 #include "engine/chunk_plan.h"
-
 #include "ui/long_operation.h"
 #include "ui/memo.h"
 #include "vcl/code_page.h"
@@ -110,7 +109,7 @@ ReadResult ReadText(ReadableFile& file, std::size_t capacity)
     buffer.resize(textEnd);
     ChunkPlan plan = planner.Finish(buffer);
     bool (*isLeadByte)(unsigned char) = SystemLeadByteTest();
-    if (isLeadByte != nullptr || !plan.onlyPairs) {
+    if (isLeadByte != nullptr || !plan.OnlyPairs()) {
         // More lone breaks than the room holds (a file of bare LFs): the
         // text moves once into a buffer of its final size, with the same
         // fresh-memory advantage, and its breaks are made CR LF there.

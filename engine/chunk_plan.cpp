@@ -22,13 +22,12 @@ ChunkPlan ChunkPlanner::Finish(std::string_view text)
         Cut(text, text.size());
     plan_.size = text.size();
     from_ = 0;
-    return std::exchange(plan_, ChunkPlan{{}, 0, plan_.utf8, true, 0});
+    return std::exchange(plan_, ChunkPlan{{}, 0, plan_.utf8, 0});
 }
 
 void ChunkPlanner::Cut(std::string_view text, std::size_t to)
 {
     const LineBreakCounts counts = CountLineBreaks(text.substr(from_, to - from_));
-    plan_.onlyPairs = plan_.onlyPairs && counts.OnlyPairs();
     plan_.loneBreaks += counts.carriageReturns + counts.lineFeeds - 2 * counts.pairs;
     plan_.chunks.push_back({to, counts.lineFeeds});
     from_ = to;

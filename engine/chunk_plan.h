@@ -13,13 +13,15 @@
 struct ChunkPlan {
     struct Chunk {
         std::size_t end;         // just past the chunk's last byte
-        std::size_t lineBreaks;  // LF bytes; each is one CR LF where onlyPairs
+        std::size_t lineBreaks;  // LF bytes; each is one CR LF where OnlyPairs()
     };
     std::vector<Chunk> chunks;
     std::size_t size = 0;     // the bytes planned: chunks.back().end, or 0
     bool utf8 = false;        // cut by UTF-8's rules (never inside a character)
-    bool onlyPairs = true;    // every CR is followed by LF, every LF follows a CR
     std::size_t loneBreaks = 0;  // CRs and LFs that are not half of a CR LF
+
+    // Every CR is followed by LF and every LF follows a CR.
+    bool OnlyPairs() const { return loneBreaks == 0; }
 };
 
 class ChunkPlanner {

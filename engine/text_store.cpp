@@ -69,7 +69,7 @@ TextStore& TextStore::operator=(TextStore&&) noexcept = default;
 
 void TextStore::Adopt(std::string&& bytes, ChunkPlan&& plan)
 {
-    if (plan.size != bytes.size() || plan.utf8 != chunks_->utf8 || !plan.onlyPairs || plan.chunks.empty())
+    if (plan.size != bytes.size() || plan.utf8 != chunks_->utf8 || !plan.OnlyPairs() || plan.chunks.empty())
         return Adopt(std::move(bytes));
     const auto buffer = std::make_shared<const std::string>(std::move(bytes));
     std::vector<Chunk> fresh;

@@ -35,7 +35,7 @@ bool TextStore::Chunks::Slice(const std::shared_ptr<const std::string>& buffer, 
 {
     const ChunkPlan plan = ChunkPlanner(utf8).Finish(std::string_view(*buffer).substr(begin, end - begin));
     FromPlan(buffer, begin, plan, out);
-    return plan.onlyPairs;
+    return plan.OnlyPairs();
 }
 
 void TextStore::Chunks::FromPlan(const std::shared_ptr<const std::string>& buffer, std::size_t begin,

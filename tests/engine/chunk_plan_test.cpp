@@ -57,7 +57,7 @@ void ExpectSamePlan(const ChunkPlan& actual, const ChunkPlan& expected)
     }
     EXPECT_EQ(actual.size, expected.size);
     EXPECT_EQ(actual.utf8, expected.utf8);
-    EXPECT_EQ(actual.onlyPairs, expected.onlyPairs);
+    EXPECT_EQ(actual.OnlyPairs(), expected.OnlyPairs());
     EXPECT_EQ(actual.loneBreaks, expected.loneBreaks);
 }
 
@@ -75,7 +75,7 @@ TEST(ChunkPlanner, AnyBlocksPlanAsTheWholeTextAtOnce)
             for (const ChunkPlan::Chunk& chunk : whole.chunks)
                 lineFeeds += chunk.lineBreaks;
             EXPECT_EQ(lineFeeds, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))) << name;
-            EXPECT_EQ(whole.onlyPairs, NormalizeLineBreaks(text) == text) << name;
+            EXPECT_EQ(whole.OnlyPairs(), NormalizeLineBreaks(text) == text) << name;
             EXPECT_EQ(text.size() + whole.loneBreaks, NormalizeLineBreaks(text).size()) << name;
 
             for (const std::size_t block : {std::size_t{1}, std::size_t{7}, 4 * kKiB, 16 * kKiB + 1, 256 * kKiB,
