@@ -12,7 +12,7 @@
 // big text in MiB (100 unless told; the smoke test uses 1).
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/layout.h"
 #include "vcl/code_page.h"
 
 #include <benchmark/benchmark.h>

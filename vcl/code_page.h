@@ -27,7 +27,7 @@
 //   bytes (E2 80 A8 and E2 80 A9 in UTF-8; "?" in a single-byte code page,
 //   none of which holds them), never to a line break. A line break of the
 //   document is CR LF and nothing else; the text area shows each separator
-//   as one visible character (see memo_view.h).
+//   as one visible character (see ui/qt/memo/view.h).
 // - With LineBreaks::Keep, CR and LF are U+000D and U+000A and nothing but
 //   undecodable bytes is escaped; the round trip is exact for every string.
 //

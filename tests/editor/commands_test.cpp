@@ -17,7 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include <filesystem>
 #include <functional>

@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 namespace {
 

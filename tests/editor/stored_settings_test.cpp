@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 #include "editor/text_file.h"
 #include "support/files.h"
 #include "ui/memo.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 #include "vcl/exceptions.h"
 

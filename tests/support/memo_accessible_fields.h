@@ -3,7 +3,7 @@
 // from the view, readable failure messages, and a MemoView beside the stock
 // field it replaces, both holding the same text at the same size.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include "vcl/code_page.h"
 

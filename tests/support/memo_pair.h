@@ -8,7 +8,7 @@
 // was before it had an engine of its own: how it behaves is how the text
 // area must behave. The second is MemoView, the field under test.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "ui/qt/virtual_keys.h"
 #include "vcl/code_page.h"
 

@@ -1,8 +1,8 @@
 // What the text area tells a listening screen reader when its text, caret
 // or selection changes.
 
-#include "ui/qt/memo_accessible_events.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/accessible_events.h"
+#include "ui/qt/memo/view.h"
 
 #include "support/memo_accessible_fields.h"
 

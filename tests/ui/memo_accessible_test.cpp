@@ -2,9 +2,9 @@
 // plain-text field (QPlainTextEdit configured as the text area used to be)
 // wherever that field's answers are the behaviour to keep.
 
-#include "ui/qt/memo_accessible.h"
-#include "ui/qt/memo_text_boundaries.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/accessible.h"
+#include "ui/qt/memo/text_boundaries.h"
+#include "ui/qt/memo/view.h"
 
 #include "support/memo_accessible_fields.h"
 

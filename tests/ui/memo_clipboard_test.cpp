@@ -3,7 +3,7 @@
 // when copied, pasting only text that is there, and the context menu item
 // for item against the stock field's.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // preedit), the bytes a commit leaves in a single-byte code page, and the
 // answers to an input method's questions, bounded on a long line.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

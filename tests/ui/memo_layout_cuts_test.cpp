@@ -6,7 +6,7 @@
 // answers come from one QTextLayout or QTextDocument over all of it.
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/layout.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 // same code page, and each block is the paragraph of the same number.
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_visible_separators.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/visible_separators.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

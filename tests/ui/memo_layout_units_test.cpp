@@ -5,7 +5,7 @@
 // laid out.
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/layout.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // into the field: a file's text ends at its first NUL when it is opened, so
 // a NUL in the field would let Save write what the next Open drops.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 
 #include "support/memo_accessible_fields.h"

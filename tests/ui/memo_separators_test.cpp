@@ -3,7 +3,7 @@
 // one caret step, copied and read to a screen reader as themselves, and
 // typed or pasted as their own bytes. Only CR LF breaks a line.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 
 #include "memo_view_fixture.h"

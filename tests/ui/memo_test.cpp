@@ -2,7 +2,7 @@
 // keys, colours, the hidden selection, and what an alignment change resets.
 
 #include "ui/memo.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/form.h"
 
 #include <gtest/gtest.h>

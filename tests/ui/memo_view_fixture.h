@@ -3,8 +3,8 @@
 // key presses, the text as bytes, and the stock field set up alike as the
 // measure of where things go.
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 
 #include <gtest/gtest.h>

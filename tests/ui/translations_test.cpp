@@ -3,7 +3,7 @@
 // Qt's catalogs with English where they have no word, English without one.
 
 #include "ui/qt/font_dialog_window.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "ui/qt/translations.h"
 #include "vcl/code_page.h"
 #include "vcl/font.h"

@@ -2,7 +2,7 @@
 
 #include "ui/memo.h"
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 #include "vcl/code_page.h"
 #include "vcl/qt/qt_bridge.h"
 

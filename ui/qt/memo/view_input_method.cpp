@@ -2,7 +2,7 @@
 // and the questions an input method asks about the text around the caret.
 //
 // The preedit is not text: it lives in preedit_ and preeditCursor_ only,
-// never in the store or the undo log. memo_view.cpp's PaintPreedit draws it
+// never in the store or the undo log. view.cpp's PaintPreedit draws it
 // at CaretRect() over the text, underlined, with its own caret at
 // preeditCursor_; the caret rectangle answered here follows that caret.
 //
@@ -11,7 +11,7 @@
 // position they are told or tell (cursor, anchor, a new selection) counts
 // from the window's start. Replacements count from the caret.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include <QFontMetricsF>
 #include <QInputMethodEvent>

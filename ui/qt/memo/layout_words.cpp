@@ -2,13 +2,13 @@
 // its offset, whose layout knows the graphemes and words. Cuts fall on
 // grapheme boundaries, so character steps need nothing more; a word may run
 // over a cut, so where a word move or a word stops at one, it is looked for
-// again in a window of the paragraph around the offset (memo_text_window.h)
+// again in a window of the paragraph around the offset (text_window.h)
 // that the cut does not end.
 
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/layout.h"
 
-#include "ui/qt/memo_layout_unit.h"
-#include "ui/qt/memo_text_window.h"
+#include "ui/qt/memo/layout_unit.h"
+#include "ui/qt/memo/text_window.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ui/qt/memo_text_positions.h"
+#include "ui/qt/memo/text_positions.h"
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,8 +2,8 @@
 // as the platform binds them for its plain-text field (QKeySequence's
 // standard keys), so each key does here what it did in the stock field.
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 #include "ui/qt/virtual_keys.h"
 
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // ones it touched and moves the ones after it in one pass; past a budget in
 // characters the least recently used ones go.
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_layout_unit.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/layout_unit.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@ struct MemoLayout::Cache {
     // that direction, until the text changes: each cut needs it.
     std::optional<std::pair<std::size_t, Qt::LayoutDirection>> longDirection;
 
-    // A cut of a long paragraph found before (memo_layout_cut.h), with
+    // A cut of a long paragraph found before (layout_cut.h), with
     // what it was found for: cutting needs a layout of its own.
     struct KnownCut {
         std::size_t edge = 0;

@@ -1,7 +1,7 @@
-#include "ui/qt/memo_layout_cut.h"
+#include "ui/qt/memo/layout_cut.h"
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_text_window.h"
+#include "ui/qt/memo/text_window.h"
 
 #include <QTextBoundaryFinder>
 

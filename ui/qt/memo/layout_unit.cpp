@@ -1,6 +1,6 @@
-#include "ui/qt/memo_layout_unit.h"
+#include "ui/qt/memo/layout_unit.h"
 
-#include "ui/qt/memo_visible_separators.h"
+#include "ui/qt/memo/visible_separators.h"
 #include "vcl/code_page.h"
 
 #include <QTextOption>

@@ -1,7 +1,7 @@
-#include "ui/qt/memo_text_boundaries.h"
+#include "ui/qt/memo/text_boundaries.h"
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 
 #include <QTextBoundaryFinder>
 #include <QTextCursor>

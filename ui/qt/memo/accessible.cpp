@@ -1,7 +1,7 @@
-#include "ui/qt/memo_accessible.h"
+#include "ui/qt/memo/accessible.h"
 
-#include "ui/qt/memo_accessible_events.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/accessible_events.h"
+#include "ui/qt/memo/view.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ui/qt/memo_layout_cache.h"
+#include "ui/qt/memo/layout_cache.h"
 
-#include "ui/qt/memo_layout_cut.h"
+#include "ui/qt/memo/layout_cut.h"
 
 #include <algorithm>
 

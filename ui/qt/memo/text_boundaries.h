@@ -21,7 +21,7 @@
 // the piece), and a search for the next or previous word gives up after
 // SkipLimit units of spaces.
 
-#include "ui/qt/memo_text_positions.h"
+#include "ui/qt/memo/text_positions.h"
 
 #include <QAccessible>
 

@@ -19,8 +19,8 @@
 // Text beyond the window has no rectangle: characterRect of a position
 // scrolled out of view is empty (the view places only what it shows).
 
-#include "ui/qt/memo_text_boundaries.h"
-#include "ui/qt/memo_text_positions.h"
+#include "ui/qt/memo/text_boundaries.h"
+#include "ui/qt/memo/text_positions.h"
 
 #include <QAccessibleWidget>
 

@@ -3,8 +3,8 @@
 // longer than an int can count). Scrolling goes by visual lines from the
 // top line, so nothing ever wraps or counts the whole text.
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 
 #include <QScrollBar>
 

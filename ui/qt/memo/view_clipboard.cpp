@@ -1,7 +1,7 @@
 // MemoView's clipboard, the X11 primary selection and the context menu.
 // The clipboard holds plain text only, in both directions.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
 #include "engine/outside_text.h"
 #include "ui/qt/selected_text_mime_data.h"

@@ -3,8 +3,8 @@
 // hear of it in the same order.
 
 #include "engine/outside_text.h"
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // double click, by paragraphs after a triple click), the wheel scrolls by
 // lines, a selection can be dragged away and text dropped in.
 
-#include "ui/qt/memo_layout.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/layout.h"
+#include "ui/qt/memo/view.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,12 +1,12 @@
 // MemoLayout: units cut from the store's paragraphs, laid out on demand and
-// kept in MemoLayout::Cache (memo_layout_cache.cpp); one unit's layout and
-// byte map live in LaidOutUnit (memo_layout_unit.cpp).
+// kept in MemoLayout::Cache (layout_cache.cpp); one unit's layout and
+// byte map live in LaidOutUnit (layout_unit.cpp).
 
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/layout.h"
 
-#include "ui/qt/memo_layout_cache.h"
-#include "ui/qt/memo_layout_cut.h"
-#include "ui/qt/memo_layout_unit.h"
+#include "ui/qt/memo/layout_cache.h"
+#include "ui/qt/memo/layout_cut.h"
+#include "ui/qt/memo/layout_unit.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -7,7 +7,7 @@
 // whole. A longer paragraph is cut near the store's chunk edges into units
 // of a few KiB (short end pieces joined to their neighbour), each laid out
 // alone. Each cut is found from a bounded window around its edge
-// (memo_layout_cut.h) and falls on a grapheme boundary, so no visual line
+// (layout_cut.h) and falls on a grapheme boundary, so no visual line
 // starts inside a cluster; in text with spaces it falls on a line-break
 // opportunity, and wrapped, where the paragraph laid out whole most likely
 // starts a visual line. Where that guess is right, as it mostly is in lines

@@ -1,11 +1,11 @@
 // MemoView: the text, the selection, the look and the painting. The view
-// position lives in memo_view_scroll.cpp, keys, mouse and edits in their
+// position lives in view_scroll.cpp, keys, mouse and edits in their
 // own files.
 
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/view.h"
 
-#include "ui/qt/memo_accessible.h"
-#include "ui/qt/memo_layout.h"
+#include "ui/qt/memo/accessible.h"
+#include "ui/qt/memo/layout.h"
 
 #include <QApplication>
 #include <QKeyEvent>

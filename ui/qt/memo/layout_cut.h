@@ -24,7 +24,7 @@
 // [edge - CutBack, limit + CutContext): the same text gives the same cuts,
 // and an edit further than CutReach bytes from a cut never moves it.
 
-#include "ui/qt/memo_layout_unit.h"
+#include "ui/qt/memo/layout_unit.h"
 
 #include <cstddef>
 

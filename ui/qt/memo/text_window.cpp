@@ -1,8 +1,8 @@
-#include "ui/qt/memo_text_window.h"
+#include "ui/qt/memo/text_window.h"
 
 #include "engine/text_store.h"
-#include "ui/qt/memo_layout_unit.h"
-#include "ui/qt/memo_visible_separators.h"
+#include "ui/qt/memo/layout_unit.h"
+#include "ui/qt/memo/visible_separators.h"
 
 #include <algorithm>
 

@@ -17,18 +17,18 @@
 // (line separator) or U+2029 (paragraph separator) is an ordinary character,
 // no line break: typed or pasted, it is stored as its own bytes (E2 80 A8 or
 // E2 80 A9 in UTF-8; "?" where the code page has none), shown as one visible
-// mark (memo_visible_separators.h) that the caret passes in one step, and
+// mark (visible_separators.h) that the caret passes in one step, and
 // copied and read to a screen reader as itself.
 //
 // The class is split over several files by concern:
-//   memo_view.cpp               text, selection, look, painting
-//   memo_view_scroll.cpp        the view position and the scroll bar
-//   memo_view_keys.cpp          keys: movement, selection, editing keys
-//   memo_view_mouse.cpp         mouse, wheel, drag and drop
-//   memo_view_editing.cpp       edits and undo
-//   memo_view_clipboard.cpp     clipboard, X11 primary selection, context menu
-//   memo_view_input_method.cpp  input methods
-//   memo_accessible.cpp         the accessibility interface (its own class)
+//   view.cpp               text, selection, look, painting
+//   view_scroll.cpp        the view position and the scroll bar
+//   view_keys.cpp          keys: movement, selection, editing keys
+//   view_mouse.cpp         mouse, wheel, drag and drop
+//   view_editing.cpp       edits and undo
+//   view_clipboard.cpp     clipboard, X11 primary selection, context menu
+//   view_input_method.cpp  input methods
+//   accessible.cpp         the accessibility interface (its own class)
 
 #include "engine/text_store.h"
 #include "engine/undo_log.h"
@@ -130,9 +130,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    // memo_view_keys.cpp
+    // view_keys.cpp
     void keyPressEvent(QKeyEvent* event) override;
-    // memo_view_mouse.cpp
+    // view_mouse.cpp
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -144,9 +144,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // The wheel over the scroll bar scrolls by lines, as over the text.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // memo_view_clipboard.cpp
+    // view_clipboard.cpp
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // memo_view_input_method.cpp
+    // view_input_method.cpp
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -155,7 +155,7 @@ private:
     // text on every side.
     static constexpr int DocumentMargin = 4;
 
-    // ---- memo_view_editing.cpp ----
+    // ---- view_editing.cpp ----
     // The one road of every change: replaces [offset, offset + length) with
     // `bytes` in the store, records it for undo, relays out what changed and
     // tells the listeners.
@@ -180,7 +180,7 @@ private:
     // here it ends at its first NUL.
     TextSnapshot Encoded(const QString& text) const;
 
-    // ---- memo_view.cpp ----
+    // ---- view.cpp ----
     void EnsureCaretVisible();
     void UpdateScrollBar();
     void RestartBlink();
@@ -198,7 +198,7 @@ private:
     void PaintCaret(QPainter& painter, QRect rect) const;
     void PaintPreedit(QPainter& painter) const;
 
-    // ---- memo_view_scroll.cpp: the view position ----
+    // ---- view_scroll.cpp: the view position ----
     // Number of whole lines the viewport shows (at least 1).
     int Rows() const;
     // The gap above the first line while it is the top line (the stock
@@ -226,7 +226,7 @@ private:
     int BarValue(std::size_t offset) const;
     std::size_t OffsetOfBarValue(int value) const;
 
-    // ---- memo_view_keys.cpp ----
+    // ---- view_keys.cpp ----
     bool HandleMovementKey(const QKeyEvent& key);
     bool HandleEditingKey(const QKeyEvent& key);
     bool HandleWordDeletionKey(const QKeyEvent& key);
@@ -243,7 +243,7 @@ private:
     // End on a visual line: before a trailing space at a wrap.
     std::size_t EndOfLine(std::size_t offset);
 
-    // ---- memo_view_mouse.cpp ----
+    // ---- view_mouse.cpp ----
     // A press of the left button at `point`, with or without Shift.
     void PressAt(QPoint point, bool shift);
     // The caret position for a mouse drag at `point`, by character, word
@@ -256,7 +256,7 @@ private:
     void AutoScroll();
     void StartDrag();
 
-    // ---- memo_view_clipboard.cpp ----
+    // ---- view_clipboard.cpp ----
     // The selected text as plain text (null without a selection).
     QMimeData* SelectionMimeData() const;
     // Inserts the text `data` holds, if any, as a paste (one undo step).

@@ -1,7 +1,7 @@
-#include "ui/qt/memo_accessible_events.h"
+#include "ui/qt/memo/accessible_events.h"
 
-#include "ui/qt/memo_text_positions.h"
-#include "ui/qt/memo_view.h"
+#include "ui/qt/memo/text_positions.h"
+#include "ui/qt/memo/view.h"
 
 #include <QAccessible>
 
