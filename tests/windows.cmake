@@ -81,7 +81,8 @@ if(TARGET listok_app)
   # DLL but the system's own.
   add_test(NAME program_imports
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_program.sh $<TARGET_FILE:listok>
-            $<IF:$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>,pei-x86-64,pei-i386>)
+            $<IF:$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>,pei-x86-64,pei-i386>
+            $<$<CONFIG:Release,MinSizeRel>:release>)
 
   # The program itself under Wine, on an X server of its own.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
