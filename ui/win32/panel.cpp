@@ -20,10 +20,8 @@ void FillLine(HDC dc, int left, int top, int right, int bottom, TColor color)
 }
 
 // The face colour inside a raised bevel one pixel wide.
-void PaintPanel(HWND window, const TPanel& panel)
+void PaintPanel(HWND window, HDC dc, const TPanel& panel)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
     RECT area;
     GetClientRect(window, &area);
     const int right = area.right;
@@ -33,7 +31,6 @@ void PaintPanel(HWND window, const TPanel& panel)
     FillLine(dc, 0, 0, 1, bottom, clBtnHighlight);
     FillLine(dc, 0, bottom - 1, right, bottom, clBtnShadow);
     FillLine(dc, right - 1, 0, right, bottom, clBtnShadow);
-    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -49,13 +46,24 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         if (panel != nullptr)
             return CallGuarded([&] {
-                PaintPanel(window, *panel);
+                PAINTSTRUCT paint;
+                HDC dc = BeginPaint(window, &paint);
+                PaintPanel(window, dc, *panel);
+                EndPaint(window, &paint);
+                return LRESULT{0};
+            });
+        break;
+    case WM_PRINTCLIENT:
+        // The flat buttons ask for what lies under them.
+        if (panel != nullptr && (lParam & PRF_CLIENT) != 0)
+            return CallGuarded([&] {
+                PaintPanel(window, reinterpret_cast<HDC>(wParam), *panel);
                 return LRESULT{0};
             });
         break;
     case WM_SIZE:
-        // The bevel moves with the edges.
-        InvalidateRect(window, nullptr, FALSE);
+        // The bevel moves with the edges, and the buttons show it.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         break;
     default:
         break;

@@ -1,12 +1,16 @@
 #include "ui/win32/speed_button_face.h"
 
+#include <utility>
+
 namespace {
 
 class Canvas {
 public:
-    Canvas(int width, int height, std::uint32_t face)
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), face)
+    Canvas(int width, int height, std::uint32_t face, std::vector<std::uint32_t> behind)
+        : width_(width), height_(height), pixels_(std::move(behind))
     {
+        if (pixels_.size() != static_cast<std::size_t>(width * height))
+            pixels_.assign(static_cast<std::size_t>(width * height), face);
     }
 
     void Set(int x, int y, std::uint32_t colour)
@@ -60,9 +64,10 @@ private:
 } // namespace
 
 std::vector<std::uint32_t> PaintButtonFace(int width, int height, const XpmImage& picture,
-                                           const ButtonColours& colours, const ButtonState& state)
+                                           const ButtonColours& colours, const ButtonState& state,
+                                           std::vector<std::uint32_t> behind)
 {
-    Canvas canvas(width, height, colours.face);
+    Canvas canvas(width, height, colours.face, std::move(behind));
     // Centred inside the one-pixel edge: at (3, 3) in a 22 x 22 button.
     const int left = (width - picture.width) / 2;
     const int top = (height - picture.height) / 2;

@@ -23,6 +23,10 @@ struct ButtonState {
 };
 
 // The button's pixels (0x00RRGGBB, rows from the top), `picture` being the
-// picture as read (its transparent colour is left out here).
+// picture as read (its transparent colour is left out here). The button is
+// flat and fills nothing: `behind` (width x height pixels) is what its
+// parent shows there, and every pixel the edge and the picture leave alone
+// keeps it; without it those pixels take the face colour.
 std::vector<std::uint32_t> PaintButtonFace(int width, int height, const XpmImage& picture,
-                                           const ButtonColours& colours, const ButtonState& state);
+                                           const ButtonColours& colours, const ButtonState& state,
+                                           std::vector<std::uint32_t> behind = {});

@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 
@@ -114,6 +116,52 @@ bool SpeedButtonWindow::HandleMessage(UINT message, LPARAM lParam)
     }
 }
 
+// A 32-bit top-down DIB of the button's size.
+BITMAPINFO SpeedButtonWindow::PixelFormat(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// What the parent shows under the button: the parent paints its client area
+// into a bitmap whose origin is moved to the button's place. A parent that
+// does not answer WM_PRINTCLIENT leaves the face colour.
+std::vector<std::uint32_t> SpeedButtonWindow::Behind(int width, int height, COLORREF face) const
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), PixelColour(face));
+    HWND parent = GetParent(window_);
+    HDC screen = GetDC(window_);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(window_, screen);
+    BITMAPINFO info = PixelFormat(width, height);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (parent != nullptr && memory != nullptr && bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(bits));
+        POINT place{0, 0};
+        MapWindowPoints(window_, parent, &place, 1);
+        SetWindowOrgEx(memory, place.x, place.y, nullptr);
+        SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        GdiFlush();
+        const auto* painted = static_cast<const std::uint32_t*>(bits);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = painted[i] & 0xFFFFFF;
+        SelectObject(memory, old);
+    }
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+    if (memory != nullptr)
+        DeleteDC(memory);
+    return pixels;
+}
+
 void SpeedButtonWindow::Paint()
 {
     PAINTSTRUCT paint;
@@ -121,18 +169,14 @@ void SpeedButtonWindow::Paint()
     RECT area{};
     GetClientRect(window_, &area);
     if (area.right > 0 && area.bottom > 0) {
-        const ButtonColours colours{PixelColour(ToColorRef(colour_())), PixelColour(ToColorRef(clBtnHighlight)),
+        const COLORREF face = ToColorRef(colour_());
+        const ButtonColours colours{PixelColour(face), PixelColour(ToColorRef(clBtnHighlight)),
                                     PixelColour(ToColorRef(clBtnShadow))};
         const ButtonState state{IsWindowEnabled(window_) != FALSE, Pressed(), hovered_};
         const std::vector<std::uint32_t> pixels =
-            PaintButtonFace(area.right, area.bottom, picture_ != nullptr ? *picture_ : XpmImage{}, colours, state);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = area.right;
-        info.bmiHeader.biHeight = -area.bottom; // rows from the top
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+            PaintButtonFace(area.right, area.bottom, picture_ != nullptr ? *picture_ : XpmImage{}, colours, state,
+                            Behind(area.right, area.bottom, face));
+        const BITMAPINFO info = PixelFormat(area.right, area.bottom);
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(area.right), static_cast<DWORD>(area.bottom), 0, 0, 0,
                           static_cast<UINT>(area.bottom), pixels.data(), &info, DIB_RGB_COLORS);
     }

@@ -180,6 +180,34 @@ TEST(Panel, PaintsItsFaceInsideARaisedBevel)
     ReleaseDC(panel.Handle(), dc);
 }
 
+// The flat buttons fill nothing: the panel's white top row and left column
+// run on under a button at the panel's corner, in every state whose edge
+// leaves them alone, and the face shows under the rest.
+TEST(Panel, ShowsThroughItsFlatButtons)
+{
+    TPanel panel(nullptr);
+    SetParent(panel.Handle(), Host());
+    panel.SetBounds(0, 40, 120, 23);
+    TSpeedButton button(&panel);
+    button.SetParent(&panel);
+    button.SetBounds(0, 0, 22, 22);
+    button.SetGlyph("new");
+    auto shownAt = [&](int x, int y) {
+        RedrawWindow(panel.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(button.Handle());
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(button.Handle(), dc);
+        return colour;
+    };
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (bool enabled : {true, false}) {
+        button.SetEnabled(enabled);
+        EXPECT_EQ(shownAt(11, 0), highlight) << "enabled " << enabled;
+        EXPECT_EQ(shownAt(0, 11), highlight) << "enabled " << enabled;
+        EXPECT_EQ(shownAt(11, 1), GetSysColor(COLOR_BTNFACE)) << "enabled " << enabled;
+    }
+}
+
 TEST(Panel, TakesNoFocusAndHoldsItsButtons)
 {
     TPanel panel(nullptr);
