@@ -48,12 +48,14 @@ target_link_libraries(dialog_tests PRIVATE listok_ui)
 # The text area and long operations over the system's windows, on the X
 # display as the dialogs are.
 listok_windows_test(memo_tests ui/win32/memo_text_test.cpp ui/win32/memo_appearance_test.cpp
-  ui/win32/long_operation_test.cpp)
+  ui/win32/long_operation_test.cpp ui/win32/common_controls.rc)
 target_link_libraries(memo_tests PRIVATE listok_ui)
+set_source_files_properties(ui/win32/common_controls.rc PROPERTIES
+  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/app/win32/listok.manifest)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # The text's bytes once more with windows-1251 as the ANSI code page, as
   # on a Russian system (Wine takes it from the locale's name).
-  add_test(NAME memo_tests_cp1251 COMMAND memo_tests --gtest_filter=MemoText.*)
+  add_test(NAME memo_tests_cp1251 COMMAND memo_tests --gtest_filter=MemoText.*:AnsiInput.*)
   set_tests_properties(memo_tests_cp1251 PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT
     "WINEPREFIX=${wine_prefix};LC_ALL=ru_RU.CP1251;LISTOK_TEST_ANSI_CODE_PAGE=1251")
 endif()

@@ -1,5 +1,6 @@
 #include "ui/win32/memo_host.h"
 
+#include "ui/win32/ansi_typing.h"
 #include "ui/win32/memo_edit_text.h"
 #include "vcl/exceptions.h"
 #include "vcl/win32/gdi_bridge.h"
@@ -203,12 +204,17 @@ LRESULT MemoHost::AnswerColorRequest(HDC dc)
     return reinterpret_cast<LRESULT>(brush);
 }
 
-// The EDIT wants every key in a dialog-style message loop, Tab included;
-// without WantTabs, Tab is left to the window's keyboard navigation.
+// Typed and pasted characters go through the code page on the way in (see
+// ansi_typing.h). The EDIT wants every key in a dialog-style message loop,
+// Tab included; without WantTabs, Tab is left to the window's keyboard
+// navigation.
 LRESULT CALLBACK MemoHost::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR hostPointer)
 {
-    LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (FilterAnsiTyping(window, message, wParam, lParam, result))
+        return result;
+    result = DefSubclassProc(window, message, wParam, lParam);
     if (message == WM_GETDLGCODE) {
         const auto* host = reinterpret_cast<const MemoHost*>(hostPointer);
         const auto* key = reinterpret_cast<const MSG*>(lParam);

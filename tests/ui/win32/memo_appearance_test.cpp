@@ -15,8 +15,11 @@ TEST_F(MemoAppearance, EditHasTheTextAreaSettings)
     // Word wrap: no horizontal scrolling of any kind.
     EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL), 0);
     EXPECT_NE(GetWindowLongPtrW(Edit(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
-    // An ANSI window: it holds the code page's bytes.
-    EXPECT_FALSE(IsWindowUnicode(Edit()));
+    // Made as an ANSI window, it holds the code page's bytes (MemoText and
+    // AnsiInput check them). Whether its procedure then takes ANSI messages
+    // is the system's choice: Wine's EDIT of the common controls 6, which
+    // the program's manifest asks for, takes Unicode ones whatever it is
+    // made with.
     // It fills the control.
     RECT host{};
     RECT edit{};

@@ -3,6 +3,7 @@
 // the size limit as the window relies on.
 #include "ui/win32/memo_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,6 +60,79 @@ TEST_F(MemoText, BytesComeBackExactly)
         EXPECT_TRUE(memo.TextEquals(text));
         EXPECT_EQ(memo.Snapshot().ToString(), text);
     }
+}
+
+// The field shows what its bytes hold: a character the ANSI code page
+// cannot hold shows as "?" as soon as it is typed or pasted, and the bytes
+// say the same; one it can hold stays.
+class AnsiInput : public MemoWindow {
+protected:
+    void SetUp() override
+    {
+        CPINFO codePage{};
+        ASSERT_TRUE(GetCPInfo(CP_ACP, &codePage));
+        if (codePage.MaxCharSize != 1)
+            GTEST_SKIP() << "code page " << GetACP() << " holds Chinese characters";
+        memo.SetText("");
+        SetFocus(Edit());
+    }
+
+    // A character of the code page's own, when the test knows one.
+    static std::pair<std::wstring, std::string> OwnCharacter()
+    {
+        if (GetACP() == 1251)
+            return {L"Жё", "\xc6\xb8"};
+        if (GetACP() == 1252)
+            return {L"éß", "\xe9\xdf"};
+        return {L"", ""};
+    }
+
+    std::wstring Shown() const
+    {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Edit())) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(Edit(), text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    // Typed one by one, as the message loop hands the characters on.
+    void TypeCharacters(const std::wstring& text)
+    {
+        for (wchar_t character : text)
+            SendMessageW(Edit(), WM_CHAR, character, 1);
+    }
+
+    static void PutOnClipboard(const std::wstring& text)
+    {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+        EXPECT_NE(SetClipboardData(CF_UNICODETEXT, data), nullptr);
+        CloseClipboard();
+    }
+};
+
+TEST_F(AnsiInput, TypedCharactersTheCodePageCannotHoldShowAsQuestionMarks)
+{
+    const auto [own, ownBytes] = OwnCharacter();
+    TypeCharacters(L"\u4e2d\u6587 a" + own);
+    EXPECT_EQ(Shown(), L"?? a" + own);
+    EXPECT_EQ(memo.GetText(), "?? a" + ownBytes);
+}
+
+TEST_F(AnsiInput, PastedCharactersTheCodePageCannotHoldShowAsQuestionMarks)
+{
+    const auto [own, ownBytes] = OwnCharacter();
+    memo.SetText("[]");
+    SendMessageA(Edit(), EM_SETSEL, 1, 1);
+    PutOnClipboard(L"\u4e2d\u6587 " + own + L"\r\nx");
+    SendMessageW(Edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Shown(), L"[?? " + own + L"\r\nx]");
+    EXPECT_EQ(memo.GetText(), "[?? " + ownBytes + "\r\nx]");
+    // Undone as one step, as the field's own paste is.
+    SendMessageW(Edit(), EM_UNDO, 0, 0);
+    EXPECT_EQ(memo.GetText(), "[]");
 }
 
 TEST_F(MemoText, TextEqualsSeesOneByteOfDifference)
