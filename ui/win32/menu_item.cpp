@@ -4,9 +4,9 @@
 #include "ui/menu_item_picture.h"
 #include "ui/picture_catalog.h"
 #include "ui/win32/menu_messages.h"
+#include "ui/win32/menu_picture.h"
 #include "ui/win32/menu_text.h"
 #include "ui/win32/native_menu_item.h"
-#include "ui/win32/picture_bitmap.h"
 
 #include <map>
 
@@ -27,10 +27,8 @@ void SetRowData(HMENU menu, UINT position, const TMenuItem* item, const std::str
     row.cbSize = sizeof(row);
     row.fMask = MIIM_DATA;
     row.dwItemData = reinterpret_cast<ULONG_PTR>(item);
-    if (!bitmap.empty()) {
-        row.fMask |= MIIM_BITMAP;
-        row.hbmpItem = MenuPictureBitmap(bitmap);
-    }
+    if (!bitmap.empty())
+        SetMenuRowPicture(row, row.dwItemData, bitmap);
     SetMenuItemInfoW(menu, position, TRUE, &row);
 }
 

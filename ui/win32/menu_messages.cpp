@@ -1,6 +1,7 @@
 #include "ui/main_menu.h"
 #include "ui/win32/menu_letters.h"
 #include "ui/win32/menu_messages.h"
+#include "ui/win32/menu_picture.h"
 #include "vcl/win32/message_filters.h"
 #include "vcl/win32/window_messages.h"
 
@@ -118,4 +119,5 @@ void InstallMenuMessageRoute()
     AddMessageFilter(RouteMenuKey);
     AddFormMessageHandler(RouteMenuCommand);
     AddFormMessageHandler(RouteMenuLetter);
+    AddFormMessageHandler(DrawMenuRowPicture);
 }

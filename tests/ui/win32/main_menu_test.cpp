@@ -4,6 +4,7 @@
 #include "ui/main_menu.h"
 #include "ui/win32/menu_letters.h"
 #include "ui/win32/menu_messages.h"
+#include "ui/win32/menu_picture.h"
 #include "ui/win32/native_menu_item.h"
 
 #include <gtest/gtest.h>
@@ -139,14 +140,48 @@ TEST_F(MainMenuTest, BarHoldsTheHeadingsRowsAndShortcutTextsInOrder)
               (std::vector<std::wstring>{L"По левому краю\tCtrl+L", L"По правому краю\tCtrl+R", L"По центру\tCtrl+C"}));
 }
 
+// The pixels the owner draws for a menu row's picture in a 16 x 16 place
+// on white; empty when it draws none.
+std::vector<COLORREF> DrawnPicture(HMENU menu, int position)
+{
+    const MENUITEMINFOW row = RowInfo(menu, position);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = row.wID;
+    draw.hDC = dc;
+    draw.rcItem = all;
+    draw.itemData = row.dwItemData;
+    LRESULT result = 0;
+    std::vector<COLORREF> pixels;
+    if (DrawMenuRowPicture(nullptr, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw), result))
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
 TEST_F(MainMenuTest, RowsCarryTheirPicturesAndRecords)
 {
     HMENU file = GetSubMenu(menu.MenuBar(), 0);
-    for (int position : {0, 1, 2, 4})
-        EXPECT_NE(RowInfo(file, position).hbmpItem, nullptr) << position;
+    // The owner draws the pictures, each row its own.
+    for (int position : {0, 1, 2, 4}) {
+        EXPECT_EQ(RowInfo(file, position).hbmpItem, HBMMENU_CALLBACK) << position;
+        EXPECT_EQ(DrawnPicture(file, position).size(), 256u) << position;
+    }
     HMENU bar = menu.MenuBar();
     EXPECT_EQ(RowInfo(GetSubMenu(bar, 1), 0).hbmpItem, nullptr) << "the submenu's row has no picture";
-    EXPECT_NE(RowInfo(file, 0).hbmpItem, RowInfo(file, 1).hbmpItem);
+    EXPECT_TRUE(DrawnPicture(GetSubMenu(bar, 1), 0).empty());
+    EXPECT_NE(DrawnPicture(file, 0), DrawnPicture(file, 1));
 
     const NativeMenuItem* save = Item("mSave")->Action();
     ASSERT_NE(save, nullptr);

@@ -119,4 +119,100 @@ TEST_F(MenuInFormTest, ChosenCommandPostedOrSentRunsItsItem)
     EXPECT_EQ(clicked, (std::vector<std::string>{"Копия", "Копия"}));
 }
 
+// A drop-down row with a picture, as the screen shows it: the picture's
+// transparent pixels show the row's own background, the menu's colour in a
+// plain row and the highlight in the chosen one. The row has no caption, so
+// its left part holds the picture alone: the six black lines of the
+// left-alignment picture (72 pixels) and the background around them.
+struct RowLook {
+    int black = 0;
+    int other = 0; // neither black nor the row's background
+    COLORREF background = 0;
+};
+
+struct MenuCapture {
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    RowLook plain;
+    RowLook chosen;
+    int ticks = 0;
+};
+MenuCapture* capture = nullptr;
+
+RowLook LookOfRow(HWND popup, HMENU menu, HWND owner)
+{
+    RECT row{};
+    // A drop-down's rows are placed by the menu's own window.
+    EXPECT_TRUE(GetMenuItemRect(nullptr, menu, 0, &row) || GetMenuItemRect(owner, menu, 0, &row));
+    MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&row), 2);
+    UpdateWindow(popup);
+    RowLook look;
+    HDC dc = GetDC(popup);
+    // The row's background where nothing is drawn: its right end.
+    look.background = GetPixel(dc, row.right - 3, (row.top + row.bottom) / 2);
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int x = row.left; x < row.left + 48 && x < row.right; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel == RGB(0, 0, 0))
+                ++look.black;
+            else if (pixel != look.background)
+                ++look.other;
+        }
+    ReleaseDC(popup, dc);
+    return look;
+}
+
+void CALLBACK CaptureOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup == nullptr || !IsWindowVisible(popup)) {
+        if (++capture->ticks > 50) {
+            KillTimer(nullptr, timer);
+            EndMenu();
+        }
+        return;
+    }
+    if (capture->ticks < 1000) {
+        capture->plain = LookOfRow(popup, capture->menu, capture->owner);
+        capture->ticks = 1000;
+        // Down once: the first row is chosen.
+        PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+        return;
+    }
+    capture->chosen = LookOfRow(popup, capture->menu, capture->owner);
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+TEST(MenuPicture, TransparentPixelsShowTheRowsBackgroundPlainAndChosen)
+{
+    MenuForm form;
+    auto* menu = new TMainMenu(&form);
+    auto* heading = new TMenuItem(&form);
+    heading->SetCaption("Правка");
+    menu->Items().Add(heading);
+    auto* item = new TMenuItem(&form);
+    item->SetBitmap("left");
+    heading->Add(item);
+    form.SetMenu(menu);
+    ShowWindow(form.Window(), SW_SHOWNOACTIVATE);
+
+    MenuCapture seen;
+    seen.owner = form.Window();
+    seen.menu = GetSubMenu(GetMenu(form.Window()), 0);
+    capture = &seen;
+    SetTimer(nullptr, 0, 100, CaptureOpenMenu);
+    TrackPopupMenu(seen.menu, TPM_LEFTALIGN | TPM_TOPALIGN, 100, 100, 0, form.Window(), nullptr);
+    capture = nullptr;
+
+    ASSERT_GE(seen.ticks, 1000) << "the drop-down did not open";
+    EXPECT_NE(seen.plain.background, seen.chosen.background) << "the chosen row looks as a plain one";
+    for (const RowLook* look : {&seen.plain, &seen.chosen}) {
+        const bool chosen = look == &seen.chosen;
+        EXPECT_NE(look->background, RGB(0, 0, 0)) << "chosen " << chosen;
+        EXPECT_EQ(look->black, 72) << "chosen " << chosen;
+        EXPECT_EQ(look->other, 0) << "chosen " << chosen;
+    }
+}
+
 } // namespace
