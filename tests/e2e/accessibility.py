@@ -25,9 +25,11 @@ TOOLBAR = [
 ]
 
 # The menu's rows under their headings: name and key binding of the action.
+# A row without a shortcut has its access letter, as a heading has.
+HEADINGS = [("Файл", "Alt+Ф"), ("Правка", "Alt+П")]
 MENU = {
-    "Файл": [("Новый", "Ctrl+N"), ("Открыть", "Ctrl+O"), ("Сохранить", "Ctrl+S"), ("Выход", "")],
-    "Правка": [("Выравнивание", ""), ("Фоновый цвет", ""), ("Шрифт", "Ctrl+F")],
+    "Файл": [("Новый", "Ctrl+N"), ("Открыть", "Ctrl+O"), ("Сохранить", "Ctrl+S"), ("Выход", "Alt+В")],
+    "Правка": [("Выравнивание", "Alt+В"), ("Фоновый цвет", "Alt+Ф"), ("Шрифт", "Ctrl+F")],
     "Выравнивание": [("По левому краю", "Ctrl+L"), ("По правому краю", "Ctrl+R"), ("По центру", "Ctrl+C")],
 }
 
@@ -66,6 +68,54 @@ def wait_for(what, find, timeout=10):
         if time.time() > deadline:
             raise AssertionError(f"{what} did not appear within {timeout} s")
         time.sleep(0.05)
+
+
+class Events:
+    """The events of `kinds` ("object:text-changed", "focus:", ...) that
+    reach a listener on the bus, as a screen reader listens for them: each
+    as (type, source role, source name, detail1, detail2, any_data)."""
+
+    def __init__(self, *kinds):
+        import pyatspi
+        self.seen = []
+        self.kinds = kinds
+        self.registry = pyatspi.Registry
+        self.registry.registerEventListener(self.record, *kinds)
+
+    def record(self, event):
+        try:
+            role, name = event.source.getRoleName(), event.source.name
+        except Exception:
+            role, name = None, None
+        self.seen.append((event.type, role, name, event.detail1, event.detail2, event.any_data))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def wait(self, what, found, timeout=10):
+        """Pumps the events in until `found(self.seen)` is true."""
+        deadline = time.time() + timeout
+        while True:
+            self.pump()
+            if found(self.seen):
+                return self.seen
+            if time.time() > deadline:
+                raise AssertionError(f"{what}: not among the events {self.summary()}")
+            time.sleep(0.02)
+
+    def clear(self):
+        self.pump()
+        self.seen = []
+
+    def summary(self):
+        return [(kind, role, name, one, two, data if not isinstance(data, str) or len(data) < 40 else len(data))
+                for kind, role, name, one, two, data in self.seen]
+
+    def stop(self):
+        self.registry.deregisterEventListener(self.record, *self.kinds)
 
 
 def descendants(node):
@@ -131,13 +181,23 @@ class Accessibility(ProgramInDocuments):
                 self.assertEqual(key_binding(button), "", button.name)
 
         bar = find(frame, "menu bar")
-        self.assertEqual([heading.name for heading in children(bar, "menu item")], ["Файл", "Правка"])
+        self.assertEqual([(heading.name, key_binding(heading)) for heading in children(bar, "menu item")], HEADINGS)
         for heading, rows in MENU.items():
             item = find(bar, "menu item", heading)
             popup = children(item, "popup menu")[0]
             shown = [(row.name, key_binding(row)) for row in children(popup, "menu item")]
             self.assertEqual(shown, rows, heading)
             self.assertTrue(all(enabled(row) for row in children(popup, "menu item")), heading)
+
+    def test_alt_and_a_heading_letter_opens_it_with_its_first_row_focused(self):
+        self.frame(self.run_program("C.UTF-8"))
+        events = Events("focus:", "object:state-changed:focused")
+        self.addCleanup(events.stop)
+        self.session.xdotool("key", "alt+Cyrillic_ef")
+        events.wait("the first row of Файл focused",
+                    lambda seen: any(role == "menu item" and name == "Новый" and (kind == "focus:" or one == 1)
+                                     for kind, role, name, one, _, _ in seen))
+        self.session.xdotool("key", "Escape")
 
     def test_a_toolbar_button_pressed_through_its_action_runs_its_command(self):
         frame = self.frame(self.run_program("C.UTF-8"))
