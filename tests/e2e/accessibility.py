@@ -228,6 +228,47 @@ class Accessibility(ProgramInDocuments):
         wait_for("the typed text", lambda: text.getText(0, -1) == "ab\ncd\n")
         self.assertEqual(text.characterCount, 6)
 
+    def open_by_typed_path(self, name):
+        """Ctrl+O, the file's path typed into the dialog, Enter; returns when
+        the dialog has gone and the main window has the keyboard again."""
+        known = self.session.visible_windows_checked()
+        self.session.xdotool("key", "ctrl+o")
+        dialog = self.session.wait_for_new_window(known)
+        self.session.xdotool("type", os.path.join(self.folder, name))
+        self.session.xdotool("key", "Return")
+        self.session.wait_for_window_gone(dialog)
+
+    def test_text_changes_over_64_kib_carry_their_true_offset_and_length(self):
+        lines = [f"line {n} of the long text".encode() for n in range(8000)]
+        long_text = b"\r\n".join(lines)
+        count = len(long_text) - long_text.count(b"\r\n")
+        second = b"x" * 70000 + "д".encode() * 10
+        self.assertGreater(count, 3 * 65536)
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.start_program(PROGRAM, {"long.txt": long_text, "second.txt": second})
+        events = Events("object:text-changed")
+        self.addCleanup(events.stop)
+
+        def changes(expected):
+            def found(seen):
+                return [(kind, one, two) for kind, role, _, one, two, _ in seen if role == "text"][-len(expected):] == expected
+            events.wait(f"the changes {expected}", found)
+            # Each event's text is the start of the change, never more.
+            for kind, role, _, one, two, data in events.seen:
+                self.assertLessEqual(len(data), two, kind)
+            events.clear()
+
+        self.open_by_typed_path("long.txt")
+        changes([("object:text-changed:insert", 0, count)])
+        self.session.xdotool("key", "ctrl+a", "Delete")
+        changes([("object:text-changed:delete", 0, count)])
+        self.session.xdotool("key", "ctrl+z")
+        changes([("object:text-changed:insert", 0, count)])
+        # Far from the caret, the old text's removal is still announced.
+        self.session.xdotool("key", "ctrl+End")
+        self.open_by_typed_path("second.txt")
+        changes([("object:text-changed:delete", 0, count), ("object:text-changed:insert", 0, 70010)])
+
     def test_the_dialogs_speak_russian_under_a_russian_locale(self):
         application = self.run_program("ru_RU.UTF-8")
         frame = self.frame(application)
