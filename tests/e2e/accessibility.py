@@ -228,6 +228,17 @@ class Accessibility(ProgramInDocuments):
         wait_for("the typed text", lambda: text.getText(0, -1) == "ab\ncd\n")
         self.assertEqual(text.characterCount, 6)
 
+    def start_window_manager(self):
+        """Openbox, which frames the program's windows and activates them as a
+        desktop does; the main window has the keyboard again afterwards."""
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.terminate)
+        time.sleep(1.0)
+        self.session.xdotool("windowactivate", "--sync", str(self.window))
+        self.session.wait_for_focus(self.window)
+
     def open_by_typed_path(self, name):
         """Ctrl+O, the file's path typed into the dialog, Enter; returns when
         the dialog has gone and the main window has the keyboard again."""
@@ -268,6 +279,26 @@ class Accessibility(ProgramInDocuments):
         self.session.xdotool("key", "ctrl+End")
         self.open_by_typed_path("second.txt")
         changes([("object:text-changed:delete", 0, count), ("object:text-changed:insert", 0, 70010)])
+
+    def test_after_open_with_a_typed_path_the_window_is_active_and_the_text_focused(self):
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.start_program(PROGRAM, {"short.txt": b"one\r\ntwo\r\n"})
+        self.start_window_manager()
+        events = Events("window:activate", "window:deactivate", "focus:", "object:state-changed:focused")
+        self.addCleanup(events.stop)
+        self.open_by_typed_path("short.txt")
+        caption = "short.txt"
+
+        def heard(seen):
+            # The last window event activates the main window, and the text
+            # is focused after it.
+            windows = [i for i, (kind, *_) in enumerate(seen) if kind.startswith("window:")]
+            if not windows or seen[windows[-1]][0] != "window:activate":
+                return False
+            return any(role == "text" and (kind == "focus:" or one == 1)
+                       for kind, role, _, one, _, _ in seen[windows[-1]:])
+        events.wait("the main window activated and its text focused", heard)
+        self.assertIn(caption, self.caption())
 
     def test_the_dialogs_speak_russian_under_a_russian_locale(self):
         application = self.run_program("ru_RU.UTF-8")
