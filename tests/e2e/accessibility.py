@@ -14,6 +14,8 @@ import unittest
 from xsession import ProgramInDocuments
 
 PROGRAM = None
+# The library that makes reading a file slow (slow_read.cpp).
+SLOW_READ = None
 BUSES = []
 
 # The toolbar's buttons as the bus shows them: name and whether enabled, for
@@ -73,20 +75,27 @@ def wait_for(what, find, timeout=10):
 class Events:
     """The events of `kinds` ("object:text-changed", "focus:", ...) that
     reach a listener on the bus, as a screen reader listens for them: each
-    as (type, source role, source name, detail1, detail2, any_data)."""
+    as (type, source role, source name, detail1, detail2, any_data). With
+    `describe` off the role and name are not asked for (None): asking takes
+    a round trip to the program for each event."""
 
-    def __init__(self, *kinds):
+    def __init__(self, *kinds, describe=True):
         import pyatspi
         self.seen = []
+        self.sources = []
         self.kinds = kinds
+        self.describe = describe
         self.registry = pyatspi.Registry
         self.registry.registerEventListener(self.record, *kinds)
 
     def record(self, event):
-        try:
-            role, name = event.source.getRoleName(), event.source.name
-        except Exception:
-            role, name = None, None
+        role, name = None, None
+        if self.describe:
+            try:
+                role, name = event.source.getRoleName(), event.source.name
+            except Exception:
+                pass
+        self.sources.append(event.source)
         self.seen.append((event.type, role, name, event.detail1, event.detail2, event.any_data))
 
     def pump(self):
@@ -109,6 +118,7 @@ class Events:
     def clear(self):
         self.pump()
         self.seen = []
+        self.sources = []
 
     def summary(self):
         return [(kind, role, name, one, two, data if not isinstance(data, str) or len(data) < 40 else len(data))
@@ -300,6 +310,45 @@ class Accessibility(ProgramInDocuments):
         events.wait("the main window activated and its text focused", heard)
         self.assertIn(caption, self.caption())
 
+    def test_the_progress_window_of_a_long_open_is_announced_while_it_is_up(self):
+        # Each 256 KiB read of slow.txt waits 0.2 s: the Open lasts about 3.5 s.
+        for name, value in (("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"), ("LD_PRELOAD", SLOW_READ),
+                            ("LISTOK_SLOW_READ", "slow.txt"), ("LISTOK_SLOW_READ_MS", "200"),
+                            ("ASAN_OPTIONS", "verify_asan_link_order=0")):
+            if name not in os.environ:
+                self.addCleanup(os.environ.pop, name, None)
+            os.environ[name] = value
+        self.start_program(PROGRAM, {"slow.txt": b"words and words\r\n" * (4 << 16)}, locale="ru_RU.UTF-8")
+        for name in ("LD_PRELOAD", "LISTOK_SLOW_READ"):
+            os.environ.pop(name)
+        self.start_window_manager()
+        # The window's title is the program's name, as on its message windows.
+        title = os.path.basename(PROGRAM)
+        events = Events("window:activate", describe=False)
+        self.addCleanup(events.stop)
+        known = self.session.visible_windows_checked()
+        self.session.xdotool("key", "ctrl+o")
+        dialog = self.session.wait_for_new_window(known)
+        self.session.xdotool("type", os.path.join(self.folder, "slow.txt"))
+        self.session.xdotool("key", "Return")
+        events.wait("the progress window's activation",
+                    lambda seen: any(kind == "window:activate" and data == title for kind, *_, data in seen))
+        progress = events.sources[[data for *_, data in events.seen].index(title)]
+        self.assertNotIn("slow.txt", self.caption(), "the Open ended before the window was announced")
+        # A dialog that says what it does, to which file, and how far it got.
+        self.assertEqual(progress.getRoleName(), "dialog")
+        self.assertTrue(progress.description.startswith("Открытие файла"), progress.description)
+        self.assertIn("slow.txt", progress.description)
+        bar = find(progress, "progress bar")
+        self.assertIsNotNone(bar)
+        self.assertEqual(bar.name, "Открытие файла")
+        # While the share is not known (a read aside) the bar moves to and fro.
+        value = bar.queryValue()
+        self.assertLessEqual(value.minimumValue, value.maximumValue)
+        self.assertNotIn("slow.txt", self.caption(), "the Open ended while the window was read")
+        self.session.wait_for_window_gone(dialog)
+        wait_for("the end of the Open", lambda: "slow.txt" in self.caption(), timeout=20)
+
     def test_the_dialogs_speak_russian_under_a_russian_locale(self):
         application = self.run_program("ru_RU.UTF-8")
         frame = self.frame(application)
@@ -315,6 +364,7 @@ class Accessibility(ProgramInDocuments):
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    SLOW_READ = os.path.abspath(sys.argv.pop(1))
     start_buses()
     try:
         unittest.main(verbosity=2)
