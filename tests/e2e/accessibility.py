@@ -177,6 +177,12 @@ class Accessibility(ProgramInDocuments):
         return wait_for("the program on the bus", lambda: next(
             (app for app in children(self.desktop, "application") if app.name == "listok"), None))
 
+    def frame_named(self, ending):
+        """The main window whose caption ends with `ending`."""
+        return wait_for("the main window", lambda: next(
+            (frame for app in children(self.desktop, "application") if app.name == "listok"
+             for frame in children(app, "frame") if frame.name.endswith(ending)), None))
+
     def frame(self, application):
         return wait_for("the main window", lambda: find(application, "frame", "NewDocument"))
 
@@ -309,6 +315,10 @@ class Accessibility(ProgramInDocuments):
                        for kind, role, _, one, _, _ in seen[windows[-1]:])
         events.wait("the main window activated and its text focused", heard)
         self.assertIn(caption, self.caption())
+        # And the keys reach the text.
+        self.session.xdotool("type", "z")
+        text = find(self.frame_named(caption), "text").queryText()
+        wait_for("the typed letter", lambda: text.getText(0, -1) == "zone\ntwo\n")
 
     def test_the_progress_window_of_a_long_open_is_announced_while_it_is_up(self):
         # Each 256 KiB read of slow.txt waits 0.2 s: the Open lasts about 3.5 s.
