@@ -244,6 +244,16 @@ class Accessibility(ProgramInDocuments):
         wait_for("the typed text", lambda: text.getText(0, -1) == "ab\ncd\n")
         self.assertEqual(text.characterCount, 6)
 
+    def set_environment(self, **values):
+        """Sets environment variables for the programs this test starts, and
+        gives them back their values afterwards."""
+        for name, value in values.items():
+            if name in os.environ:
+                self.addCleanup(os.environ.__setitem__, name, os.environ[name])
+            else:
+                self.addCleanup(os.environ.pop, name, None)
+            os.environ[name] = value
+
     def start_window_manager(self):
         """Openbox, which frames the program's windows and activates them as a
         desktop does; the main window has the keyboard again afterwards."""
@@ -322,15 +332,14 @@ class Accessibility(ProgramInDocuments):
 
     def test_the_progress_window_of_a_long_open_is_announced_while_it_is_up(self):
         # Each 256 KiB read of slow.txt waits 0.2 s: the Open lasts about 3.5 s.
-        for name, value in (("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"), ("LD_PRELOAD", SLOW_READ),
-                            ("LISTOK_SLOW_READ", "slow.txt"), ("LISTOK_SLOW_READ_MS", "200"),
-                            ("ASAN_OPTIONS", "verify_asan_link_order=0")):
-            if name not in os.environ:
-                self.addCleanup(os.environ.pop, name, None)
-            os.environ[name] = value
+        # A sanitizer build lets the library come before its runtime.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        self.set_environment(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LD_PRELOAD=SLOW_READ,
+                             LISTOK_SLOW_READ="slow.txt", LISTOK_SLOW_READ_MS="200",
+                             ASAN_OPTIONS=":".join(filter(None, [asan, "verify_asan_link_order=0"])))
         self.start_program(PROGRAM, {"slow.txt": b"words and words\r\n" * (4 << 16)}, locale="ru_RU.UTF-8")
-        for name in ("LD_PRELOAD", "LISTOK_SLOW_READ"):
-            os.environ.pop(name)
+        # Only the program reads slowly.
+        self.session.env.pop("LD_PRELOAD")
         self.start_window_manager()
         # The window's title is the program's name, as on its message windows.
         title = os.path.basename(PROGRAM)
