@@ -14,6 +14,8 @@ import unittest
 from xsession import ProgramInDocuments
 
 PROGRAM = None
+# The library that makes reading a file slow (slow_read.cpp).
+SLOW_READ = None
 BUSES = []
 
 # The toolbar's buttons as the bus shows them: name and whether enabled, for
@@ -25,9 +27,11 @@ TOOLBAR = [
 ]
 
 # The menu's rows under their headings: name and key binding of the action.
+# A row without a shortcut has its access letter, as a heading has.
+HEADINGS = [("Файл", "Alt+Ф"), ("Правка", "Alt+П")]
 MENU = {
-    "Файл": [("Новый", "Ctrl+N"), ("Открыть", "Ctrl+O"), ("Сохранить", "Ctrl+S"), ("Выход", "")],
-    "Правка": [("Выравнивание", ""), ("Фоновый цвет", ""), ("Шрифт", "Ctrl+F")],
+    "Файл": [("Новый", "Ctrl+N"), ("Открыть", "Ctrl+O"), ("Сохранить", "Ctrl+S"), ("Выход", "Alt+В")],
+    "Правка": [("Выравнивание", "Alt+В"), ("Фоновый цвет", "Alt+Ф"), ("Шрифт", "Ctrl+F")],
     "Выравнивание": [("По левому краю", "Ctrl+L"), ("По правому краю", "Ctrl+R"), ("По центру", "Ctrl+C")],
 }
 
@@ -66,6 +70,62 @@ def wait_for(what, find, timeout=10):
         if time.time() > deadline:
             raise AssertionError(f"{what} did not appear within {timeout} s")
         time.sleep(0.05)
+
+
+class Events:
+    """The events of `kinds` ("object:text-changed", "focus:", ...) that
+    reach a listener on the bus, as a screen reader listens for them: each
+    as (type, source role, source name, detail1, detail2, any_data). With
+    `describe` off the role and name are not asked for (None): asking takes
+    a round trip to the program for each event."""
+
+    def __init__(self, *kinds, describe=True):
+        import pyatspi
+        self.seen = []
+        self.sources = []
+        self.kinds = kinds
+        self.describe = describe
+        self.registry = pyatspi.Registry
+        self.registry.registerEventListener(self.record, *kinds)
+
+    def record(self, event):
+        role, name = None, None
+        if self.describe:
+            try:
+                role, name = event.source.getRoleName(), event.source.name
+            except Exception:
+                pass
+        self.sources.append(event.source)
+        self.seen.append((event.type, role, name, event.detail1, event.detail2, event.any_data))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def wait(self, what, found, timeout=10):
+        """Pumps the events in until `found(self.seen)` is true."""
+        deadline = time.time() + timeout
+        while True:
+            self.pump()
+            if found(self.seen):
+                return self.seen
+            if time.time() > deadline:
+                raise AssertionError(f"{what}: not among the events {self.summary()}")
+            time.sleep(0.02)
+
+    def clear(self):
+        self.pump()
+        self.seen = []
+        self.sources = []
+
+    def summary(self):
+        return [(kind, role, name, one, two, data if not isinstance(data, str) or len(data) < 40 else len(data))
+                for kind, role, name, one, two, data in self.seen]
+
+    def stop(self):
+        self.registry.deregisterEventListener(self.record, *self.kinds)
 
 
 def descendants(node):
@@ -117,6 +177,12 @@ class Accessibility(ProgramInDocuments):
         return wait_for("the program on the bus", lambda: next(
             (app for app in children(self.desktop, "application") if app.name == "listok"), None))
 
+    def frame_named(self, ending):
+        """The main window whose caption ends with `ending`."""
+        return wait_for("the main window", lambda: next(
+            (frame for app in children(self.desktop, "application") if app.name == "listok"
+             for frame in children(app, "frame") if frame.name.endswith(ending)), None))
+
     def frame(self, application):
         return wait_for("the main window", lambda: find(application, "frame", "NewDocument"))
 
@@ -131,13 +197,23 @@ class Accessibility(ProgramInDocuments):
                 self.assertEqual(key_binding(button), "", button.name)
 
         bar = find(frame, "menu bar")
-        self.assertEqual([heading.name for heading in children(bar, "menu item")], ["Файл", "Правка"])
+        self.assertEqual([(heading.name, key_binding(heading)) for heading in children(bar, "menu item")], HEADINGS)
         for heading, rows in MENU.items():
             item = find(bar, "menu item", heading)
             popup = children(item, "popup menu")[0]
             shown = [(row.name, key_binding(row)) for row in children(popup, "menu item")]
             self.assertEqual(shown, rows, heading)
             self.assertTrue(all(enabled(row) for row in children(popup, "menu item")), heading)
+
+    def test_alt_and_a_heading_letter_opens_it_with_its_first_row_focused(self):
+        self.frame(self.run_program("C.UTF-8"))
+        events = Events("focus:", "object:state-changed:focused")
+        self.addCleanup(events.stop)
+        self.session.xdotool("key", "alt+Cyrillic_ef")
+        events.wait("the first row of Файл focused",
+                    lambda seen: any(role == "menu item" and name == "Новый" and (kind == "focus:" or one == 1)
+                                     for kind, role, name, one, _, _ in seen))
+        self.session.xdotool("key", "Escape")
 
     def test_a_toolbar_button_pressed_through_its_action_runs_its_command(self):
         frame = self.frame(self.run_program("C.UTF-8"))
@@ -168,6 +244,130 @@ class Accessibility(ProgramInDocuments):
         wait_for("the typed text", lambda: text.getText(0, -1) == "ab\ncd\n")
         self.assertEqual(text.characterCount, 6)
 
+    def set_environment(self, **values):
+        """Sets environment variables for the programs this test starts, and
+        gives them back their values afterwards."""
+        for name, value in values.items():
+            if name in os.environ:
+                self.addCleanup(os.environ.__setitem__, name, os.environ[name])
+            else:
+                self.addCleanup(os.environ.pop, name, None)
+            os.environ[name] = value
+
+    def start_window_manager(self):
+        """Openbox, which frames the program's windows and activates them as a
+        desktop does; the main window has the keyboard again afterwards."""
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.terminate)
+        time.sleep(1.0)
+        self.session.xdotool("windowactivate", "--sync", str(self.window))
+        self.session.wait_for_focus(self.window)
+
+    def open_by_typed_path(self, name):
+        """Ctrl+O, the file's path typed into the dialog, Enter; returns when
+        the dialog has gone and the main window has the keyboard again."""
+        known = self.session.visible_windows_checked()
+        self.session.xdotool("key", "ctrl+o")
+        dialog = self.session.wait_for_new_window(known)
+        self.session.xdotool("type", os.path.join(self.folder, name))
+        self.session.xdotool("key", "Return")
+        self.session.wait_for_window_gone(dialog)
+
+    def test_text_changes_over_64_kib_carry_their_true_offset_and_length(self):
+        lines = [f"line {n} of the long text".encode() for n in range(8000)]
+        long_text = b"\r\n".join(lines)
+        count = len(long_text) - long_text.count(b"\r\n")
+        second = b"x" * 70000 + "д".encode() * 10
+        self.assertGreater(count, 3 * 65536)
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.start_program(PROGRAM, {"long.txt": long_text, "second.txt": second})
+        events = Events("object:text-changed")
+        self.addCleanup(events.stop)
+
+        def changes(expected):
+            def found(seen):
+                return [(kind, one, two) for kind, role, _, one, two, _ in seen if role == "text"][-len(expected):] == expected
+            events.wait(f"the changes {expected}", found)
+            # Each event's text is the start of the change, never more.
+            for kind, role, _, one, two, data in events.seen:
+                self.assertLessEqual(len(data), two, kind)
+            events.clear()
+
+        self.open_by_typed_path("long.txt")
+        changes([("object:text-changed:insert", 0, count)])
+        self.session.xdotool("key", "ctrl+a", "Delete")
+        changes([("object:text-changed:delete", 0, count)])
+        self.session.xdotool("key", "ctrl+z")
+        changes([("object:text-changed:insert", 0, count)])
+        # Far from the caret, the old text's removal is still announced.
+        self.session.xdotool("key", "ctrl+End")
+        self.open_by_typed_path("second.txt")
+        changes([("object:text-changed:delete", 0, count), ("object:text-changed:insert", 0, 70010)])
+
+    def test_after_open_with_a_typed_path_the_window_is_active_and_the_text_focused(self):
+        os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.start_program(PROGRAM, {"short.txt": b"one\r\ntwo\r\n"})
+        self.start_window_manager()
+        events = Events("window:activate", "window:deactivate", "focus:", "object:state-changed:focused")
+        self.addCleanup(events.stop)
+        self.open_by_typed_path("short.txt")
+        caption = "short.txt"
+
+        def heard(seen):
+            # The last window event activates the main window, and the text
+            # is focused after it.
+            windows = [i for i, (kind, *_) in enumerate(seen) if kind.startswith("window:")]
+            if not windows or seen[windows[-1]][0] != "window:activate":
+                return False
+            return any(role == "text" and (kind == "focus:" or one == 1)
+                       for kind, role, _, one, _, _ in seen[windows[-1]:])
+        events.wait("the main window activated and its text focused", heard)
+        self.assertIn(caption, self.caption())
+        # And the keys reach the text.
+        self.session.xdotool("type", "z")
+        text = find(self.frame_named(caption), "text").queryText()
+        wait_for("the typed letter", lambda: text.getText(0, -1) == "zone\ntwo\n")
+
+    def test_the_progress_window_of_a_long_open_is_announced_while_it_is_up(self):
+        # Each 256 KiB read of slow.txt waits 0.2 s: the Open lasts about 3.5 s.
+        # A sanitizer build lets the library come before its runtime.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        self.set_environment(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LD_PRELOAD=SLOW_READ,
+                             LISTOK_SLOW_READ="slow.txt", LISTOK_SLOW_READ_MS="200",
+                             ASAN_OPTIONS=":".join(filter(None, [asan, "verify_asan_link_order=0"])))
+        self.start_program(PROGRAM, {"slow.txt": b"words and words\r\n" * (4 << 16)}, locale="ru_RU.UTF-8")
+        # Only the program reads slowly.
+        self.session.env.pop("LD_PRELOAD")
+        self.start_window_manager()
+        # The window's title is the program's name, as on its message windows.
+        title = os.path.basename(PROGRAM)
+        events = Events("window:activate", describe=False)
+        self.addCleanup(events.stop)
+        known = self.session.visible_windows_checked()
+        self.session.xdotool("key", "ctrl+o")
+        dialog = self.session.wait_for_new_window(known)
+        self.session.xdotool("type", os.path.join(self.folder, "slow.txt"))
+        self.session.xdotool("key", "Return")
+        events.wait("the progress window's activation",
+                    lambda seen: any(kind == "window:activate" and data == title for kind, *_, data in seen))
+        progress = events.sources[[data for *_, data in events.seen].index(title)]
+        self.assertNotIn("slow.txt", self.caption(), "the Open ended before the window was announced")
+        # A dialog that says what it does, to which file, and how far it got.
+        self.assertEqual(progress.getRoleName(), "dialog")
+        self.assertTrue(progress.description.startswith("Открытие файла"), progress.description)
+        self.assertIn("slow.txt", progress.description)
+        bar = find(progress, "progress bar")
+        self.assertIsNotNone(bar)
+        self.assertEqual(bar.name, "Открытие файла")
+        # While the share is not known (a read aside) the bar moves to and fro.
+        value = bar.queryValue()
+        self.assertLessEqual(value.minimumValue, value.maximumValue)
+        self.assertNotIn("slow.txt", self.caption(), "the Open ended while the window was read")
+        self.session.wait_for_window_gone(dialog)
+        wait_for("the end of the Open", lambda: "slow.txt" in self.caption(), timeout=20)
+
     def test_the_dialogs_speak_russian_under_a_russian_locale(self):
         application = self.run_program("ru_RU.UTF-8")
         frame = self.frame(application)
@@ -183,6 +383,7 @@ class Accessibility(ProgramInDocuments):
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    SLOW_READ = os.path.abspath(sys.argv.pop(1))
     start_buses()
     try:
         unittest.main(verbosity=2)

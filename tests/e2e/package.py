@@ -17,7 +17,9 @@ import unittest
 from xsession import XSession
 
 BUILD = None
-ALLOWED = {"libc6", "libgcc-s1", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"}
+# Qt's D-Bus module carries the text-change signals to the accessibility
+# bus; Qt's GUI module depends on it anyway.
+ALLOWED = {"libc6", "libgcc-s1", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6dbus6"}
 
 
 def png_size(path):

@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, MenuRowsAreNamedByCaptionWithTheShortcutAsKeyBinding)
     };
     const std::vector<Row> rows{
         {0, 0, "Новый", {"Ctrl+N"}},   {0, 1, "Открыть", {"Ctrl+O"}}, {0, 2, "Сохранить", {"Ctrl+S"}},
-        {0, 4, "Выход", {}},           {1, 0, "Выравнивание", {}},    {1, 1, "Фоновый цвет", {}},
+        {0, 4, "Выход", {"Alt+В"}},    {1, 0, "Выравнивание", {"Alt+В"}}, {1, 1, "Фоновый цвет", {"Alt+Ф"}},
         {1, 2, "Шрифт", {"Ctrl+F"}},
     };
     for (const Row& row : rows) {
@@ -138,6 +138,9 @@ TEST_F(MainWindowTest, MenuRowsAreNamedByCaptionWithTheShortcutAsKeyBinding)
     EXPECT_EQ(center->text(QAccessible::Name), "По центру");
     EXPECT_EQ(KeyBindings(center), QStringList{"Ctrl+C"});
     EXPECT_EQ(Accessible(Bar())->child(0)->text(QAccessible::Name), "Файл");
+    // A heading's key binding is Alt with its letter.
+    EXPECT_EQ(KeyBindings(Accessible(Bar())->child(0)), QStringList{"Alt+Ф"});
+    EXPECT_EQ(KeyBindings(Accessible(Bar())->child(1)), QStringList{"Alt+П"});
 
     // Pressing a row runs its command from the event loop.
     center->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -167,5 +170,16 @@ TEST_F(MainWindowTest, F10AndAltAloneFocusTheMenuBarAndEscGoesBack)
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->title(), "Правка");
+    ASSERT_NE(open->activeAction(), nullptr) << "the heading opens with its first row highlighted";
+    EXPECT_EQ(open->activeAction(), open->actions().first());
+    open->close();
+    // Alt with the letter from the text does the same.
+    memo->setFocus();
+    PressKey(memo, 0x424, Qt::AltModifier, "ф");
+    open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->title(), "Файл");
+    ASSERT_NE(open->activeAction(), nullptr);
+    EXPECT_EQ(open->activeAction(), open->actions().first());
     open->close();
 }

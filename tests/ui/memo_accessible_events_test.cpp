@@ -20,6 +20,13 @@ using namespace memo_accessibility;
 
 std::vector<std::string>* seenEvents = nullptr;
 
+// " of N" for an event whose text is cut short: the change's true length.
+std::string CutLength(QAccessibleEvent* event)
+{
+    const auto* cut = dynamic_cast<const MemoCutTextEvent*>(event);
+    return cut != nullptr ? " of " + std::to_string(cut->Length()) : std::string();
+}
+
 void RecordEvent(QAccessibleEvent* event)
 {
     if (seenEvents == nullptr || qobject_cast<MemoView*>(event->object()) == nullptr)
@@ -28,13 +35,13 @@ void RecordEvent(QAccessibleEvent* event)
     case QAccessible::TextInserted: {
         auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
         seenEvents->push_back("insert " + std::to_string(inserted->changePosition()) + " '" +
-                              Printable(inserted->textInserted()) + "'");
+                              Printable(inserted->textInserted()) + "'" + CutLength(event));
         break;
     }
     case QAccessible::TextRemoved: {
         auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
         seenEvents->push_back("remove " + std::to_string(removed->changePosition()) + " '" +
-                              Printable(removed->textRemoved()) + "'");
+                              Printable(removed->textRemoved()) + "'" + CutLength(event));
         break;
     }
     case QAccessible::TextUpdated: {
@@ -105,21 +112,38 @@ TEST_F(MemoAccessibleEventSpy, TypingDeletingAndMovingTellWhatChangedInUtf16Posi
     EXPECT_EQ(EventsOf([&] { QTest::keyClick(&view, Qt::Key_Delete); }), (Events{"remove 0 '\\uD83D\\uDE00'"}));
 }
 
-TEST_F(MemoAccessibleEventSpy, AHugeChangeCarriesOnlyItsStart)
+// A change longer than the events' bound carries the start of its text and
+// its true length, and the undo of one is announced alike; replacing the
+// whole text announces the old text's removal however far from the caret
+// it was.
+TEST_F(MemoAccessibleEventSpy, AHugeChangeCarriesItsStartAndItsTrueLength)
 {
     std::string bytes;
     for (int line = 0; bytes.size() < 3 * MemoAccessibleEvents::EventTextLimit; ++line)
         bytes += "line " + std::to_string(line) + " \xD0\xB4\xD0\xB0\r\n";
     const QString shown = Shown(bytes);
+    const std::string count = std::to_string(shown.size());
+    const std::string start = Printable(shown.left(MemoAccessibleEvents::EventTextLimit));
     Fields fields(bytes);
     fields.view.SelectAll();
     const Events removal = EventsOf([&] { fields.view.DeleteSelection(); });
     ASSERT_FALSE(removal.empty());
-    EXPECT_EQ(removal.front(), "remove 0 '" + Printable(shown.left(MemoAccessibleEvents::EventTextLimit)) + "'");
+    EXPECT_EQ(removal.front(), "remove 0 '" + start + "' of " + count);
 
-    const Events insertion = EventsOf([&] { fields.view.InsertText(shown); });
-    ASSERT_FALSE(insertion.empty());
-    EXPECT_EQ(insertion.front(), "insert 0 '" + Printable(shown.left(MemoAccessibleEvents::EventTextLimit)) + "'");
+    const Events undo = EventsOf([&] { fields.view.Undo(); });
+    ASSERT_FALSE(undo.empty());
+    EXPECT_EQ(undo.front(), "insert 0 '" + start + "' of " + count);
+
+    // The caret at the end: nothing of the text's start is kept.
+    fields.view.SetSelection(bytes.size(), bytes.size());
+    const Events replaced = EventsOf([&] { fields.view.SetText("new"); });
+    ASSERT_GE(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0], "remove 0 '' of " + count);
+    EXPECT_EQ(replaced[1], "insert 0 'new'");
+
+    // A short text replaced whole is one update carrying both texts.
+    fields.view.SetSelection(0, 0);
+    EXPECT_EQ(EventsOf([&] { fields.view.SetText("ab"); }).front(), "update 0 'new' -> 'ab'");
 }
 
 } // namespace

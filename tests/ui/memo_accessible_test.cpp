@@ -218,14 +218,25 @@ TEST(MemoAccessibleObject, IsAnEditableMultiLineTextWithItsLook)
     }
 }
 
-TEST(MemoAccessibleObject, ValueStopsAtItsLimit)
+// Whatever is asked for, the answer holds at most TextRequestLimit units,
+// from the start of the range asked for, never half a surrogate pair; the
+// count stays true.
+TEST(MemoAccessibleObject, EveryAnswerStopsAtItsLimit)
 {
+    constexpr int limit = MemoAccessible::TextRequestLimit;
     MemoView view(Utf8CodePage());
     LookLikeTheTextArea(view);
-    view.SetText(std::string(MemoAccessible::ValueTextLimit + 10, 'v'));
+    // One paragraph: 'v' * (limit - 1), an emoji across the limit, 'w' * 10.
+    view.SetText(std::string(limit - 1, 'v') + "\xF0\x9F\x98\x80" + std::string(10, 'w'));
     QAccessibleInterface* object = QAccessible::queryAccessibleInterface(&view);
-    EXPECT_EQ(object->text(QAccessible::Value).size(), MemoAccessible::ValueTextLimit);
-    EXPECT_EQ(object->textInterface()->characterCount(), MemoAccessible::ValueTextLimit + 10);
+    QAccessibleTextInterface* text = object->textInterface();
+    ASSERT_EQ(text->characterCount(), limit + 11);
+    EXPECT_EQ(object->text(QAccessible::Value), QString(limit - 1, 'v'));
+    EXPECT_EQ(text->text(0, -1 + text->characterCount() + 1), QString(limit - 1, 'v'));
+    const QString cut = text->text(2, limit + 11);
+    EXPECT_EQ(cut.size(), limit);
+    EXPECT_EQ(cut.right(3), QString::fromUtf8("\xF0\x9F\x98\x80") + "w");
+    EXPECT_EQ(text->text(limit + 1, limit + 11), QString(10, 'w')) << "a short range is whole";
 }
 
 // ---- caret and selection ----

@@ -33,10 +33,16 @@ void LongOperation::OpenWindow(bool waitUntilShown)
     closeRequests_ = std::make_unique<BlockedCloseRequests>();
     window_ = std::make_unique<ProgressWindow>(ToQString(what_), ToQString(fileName_), scope_->Owner());
     window_->show();
+    // Asked to be the active window: a window manager that prevents focus
+    // stealing would otherwise leave it inactive for seconds, and a screen
+    // reader hears of a window when it becomes active.
+    window_->activateWindow();
     // Before a step that cannot let it paint, the window is on the screen
-    // first (or a moment has passed trying).
+    // and active first (or a moment has passed trying), so that it has been
+    // painted and announced.
     const auto deadline = std::chrono::steady_clock::now() + ExposeWait;
-    while (waitUntilShown && !window_->windowHandle()->isExposed() && std::chrono::steady_clock::now() < deadline)
+    const auto shown = [&] { return window_->windowHandle()->isExposed() && window_->isActiveWindow(); };
+    while (waitUntilShown && !shown() && std::chrono::steady_clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

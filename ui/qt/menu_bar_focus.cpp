@@ -4,13 +4,32 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
 // Some desktop styles leave Alt alone to the focused control; here it
 // always reaches the menu bar, as on the platform the program comes from.
+//
+// Styles such as Fusion highlight a heading only while its menu is open, so
+// after F10 or Alt alone nothing showed which heading had the keyboard. Here
+// the heading the keyboard is on is drawn highlighted, as an open one is.
 class AltReachesMenuBar : public QProxyStyle {
 public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && widget != nullptr && widget->hasFocus() &&
+            (item->state & State_Selected) && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem focused(*item);
+            focused.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &focused, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* answer) const override
     {

@@ -29,6 +29,20 @@ QString ShortcutOf(const QAction& action)
     return action.text().section(QLatin1Char('\t'), 1);
 }
 
+// The keys that reach the row: its shortcut where it has one, otherwise
+// Alt with its access letter, the first letter of its caption ("Alt+Ф" for
+// "Файл"), which opens a heading and, in an open menu, runs the row.
+QString KeyBindingOf(const QAction& action)
+{
+    const QString shortcut = ShortcutOf(action);
+    if (!shortcut.isEmpty())
+        return shortcut;
+    const QString caption = CaptionOf(action);
+    if (action.isSeparator() || caption.isEmpty() || !caption.at(0).isLetterOrNumber())
+        return {};
+    return QLatin1String("Alt+") + caption.at(0).toUpper();
+}
+
 // The menu or menu bar that shows the row.
 QWidget* OwnerOf(const QAction& action)
 {
@@ -92,7 +106,7 @@ QString MenuItemAccessible::text(QAccessible::Text kind) const
     if (kind == QAccessible::Name)
         return CaptionOf(*action_);
     if (kind == QAccessible::Accelerator)
-        return ShortcutOf(*action_);
+        return KeyBindingOf(*action_);
     return {};
 }
 
@@ -165,9 +179,9 @@ void MenuItemAccessible::doAction(const QString& actionName)
 
 QStringList MenuItemAccessible::keyBindingsForAction(const QString& actionName) const
 {
-    if (action_.isNull() || actionName != pressAction() || ShortcutOf(*action_).isEmpty())
+    if (action_.isNull() || !actionNames().contains(actionName) || KeyBindingOf(*action_).isEmpty())
         return {};
-    return {ShortcutOf(*action_)};
+    return {KeyBindingOf(*action_)};
 }
 
 QAccessibleInterface* MenuItemFactory(const QString& className, QObject* object)

@@ -94,6 +94,14 @@ bool HandleMenuBarLetter(QMenuBar& bar, const QKeyEvent& event)
         return true;
     }
     bar.setActiveAction(matches.front());
+    // The heading opens with its first row highlighted, which the menu
+    // announces to assistive technology, as a heading opened by its letter
+    // does on the desktop. Down is the road the keyboard takes to it: it
+    // highlights without opening a submenu the row may have.
+    if (QMenu* menu = matches.front()->menu(); menu != nullptr && menu->isVisible() && menu->activeAction() == nullptr) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
+    }
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // While a dialog is up: remembers the active window and the focused control,
-// and gives both back when the dialog has closed. The pictures the dialog
+// and gives both back when the dialog has closed, in a way a screen reader
+// hears (see activation_announcer.h). The pictures the dialog
 // drew go too: Qt's style files each icon it makes under a key of its own in
 // the shared pixmap cache, and the next dialog makes new icons, so without
 // this every file dialog would leave a few dozen kilobytes behind for good.
+
+#include "ui/qt/activation_announcer.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -21,6 +24,8 @@ public:
             window_->activateWindow();
         if (!focus_.isNull())
             focus_->setFocus(Qt::ActiveWindowFocusReason);
+        if (!window_.isNull())
+            AnnounceActivation(*window_);
     }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;

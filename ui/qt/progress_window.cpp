@@ -30,6 +30,10 @@ ProgressWindow::ProgressWindow(const QString& what, const QString& fileName, QWi
     label->setMaximumWidth(640);
     label->setWordWrap(true);
     layout->addWidget(label);
+    // A screen reader names the window by its title; what it waits for is
+    // its description, and the bar says what fills it.
+    setAccessibleDescription(label->text());
+    bar_->setAccessibleName(what);
     bar_->setRange(0, BarSteps);
     bar_->setTextVisible(false);
     layout->addWidget(bar_);

@@ -87,10 +87,8 @@ QString MemoAccessible::text(QAccessible::Text type) const
 {
     if (type != QAccessible::Value)
         return QAccessibleWidget::text(type);
-    QString value = MemoTextPositions(View()).Slice(0, ValueTextLimit);
-    if (!value.isEmpty() && value.back().isHighSurrogate())
-        value.chop(1);
-    return value;
+    // The whole text asked for, answered as any request for it.
+    return text(0, characterCount());
 }
 
 void* MemoAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -111,14 +109,23 @@ int MemoAccessible::characterCount() const
 
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
-    return MemoTextPositions(View()).Slice(startOffset, endOffset);
+    if (startOffset > endOffset)
+        std::swap(startOffset, endOffset);
+    startOffset = std::max(startOffset, 0);
+    if (endOffset - startOffset <= TextRequestLimit)
+        return MemoTextPositions(View()).Slice(startOffset, endOffset);
+    // Cut short, never inside a surrogate pair.
+    QString start = MemoTextPositions(View()).Slice(startOffset, startOffset + TextRequestLimit);
+    if (!start.isEmpty() && start.back().isHighSurrogate())
+        start.chop(1);
+    return start;
 }
 
 QString MemoAccessible::Answer(Utf16Range range, int* startOffset, int* endOffset) const
 {
     *startOffset = range.start;
     *endOffset = range.end;
-    return MemoTextPositions(View()).Slice(range);
+    return text(range.start, range.end);
 }
 
 QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,

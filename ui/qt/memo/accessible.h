@@ -7,10 +7,16 @@
 // Positions are int UTF-16 positions of the text as shown, each CR LF being
 // one '\n' (see MemoTextPositions). No call builds the whole text on its
 // own: counts and positions come from the store's counts, units from a
-// bounded window around the position asked about (MemoTextBoundaries). A
-// client that asks for a range gets that range decoded, all of it if it asks
-// for all of it; the one whole-text property, the accessible value, stops
-// after ValueTextLimit units.
+// bounded window around the position asked about (MemoTextBoundaries).
+//
+// Every answer is bounded, so a request costs the same in a 100 MiB text as
+// in a small one: a client that asks for a range gets at most
+// TextRequestLimit units of it, from its start (a screen reader that asks
+// for the whole text after each keystroke gets its first 256 Ki units, and
+// asks again from where the answer ended for more); a unit, word, line or
+// paragraph longer than that is answered with its true start and end and
+// its first TextRequestLimit units. The accessible value is the text's
+// start alike. Counts and offsets are never cut.
 //
 // Edits made through the interface take the view's own editing road, one
 // undo step each; the user's caret and selection stay where they were,
@@ -35,18 +41,19 @@ class MemoAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    static constexpr int ValueTextLimit = 1024 * 1024;
+    static constexpr int TextRequestLimit = 256 * 1024;
 
     explicit MemoAccessible(MemoView* view);
 
     // ---- the object ----
     QAccessible::State state() const override;
-    // The value is the text, cut after ValueTextLimit units.
+    // The value is the text, cut after TextRequestLimit units.
     QString text(QAccessible::Text type) const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     // ---- reading ----
     int characterCount() const override;
+    // At most TextRequestLimit units from `startOffset` on.
     QString text(int startOffset, int endOffset) const override;
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                          int* endOffset) const override;

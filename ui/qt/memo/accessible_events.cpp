@@ -1,5 +1,6 @@
 #include "ui/qt/memo/accessible_events.h"
 
+#include "ui/qt/memo/atspi_text_signal.h"
 #include "ui/qt/memo/text_positions.h"
 #include "ui/qt/memo/view.h"
 
@@ -51,39 +52,85 @@ bool MemoAccessibleEvents::Wanted()
 
 void MemoAccessibleEvents::Send(QAccessibleEvent& event)
 {
-    if (sink != nullptr)
+    if (sink != nullptr) {
         sink(&event);
-    else
-        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    // A cut event goes straight to the accessibility bus with its true
+    // length; where there is none, Qt gets it with what it carries.
+    if (const auto* cut = dynamic_cast<const MemoCutTextEvent*>(&event)) {
+        const bool insert = event.type() == QAccessible::TextInserted;
+        const int position = insert ? static_cast<const QAccessibleTextInsertEvent&>(event).changePosition()
+                                    : static_cast<const QAccessibleTextRemoveEvent&>(event).changePosition();
+        const QString text = insert ? static_cast<const QAccessibleTextInsertEvent&>(event).textInserted()
+                                    : static_cast<const QAccessibleTextRemoveEvent&>(event).textRemoved();
+        if (SendAtSpiTextChanged(*event.object(), insert ? AtSpiTextChange::Insert : AtSpiTextChange::Delete,
+                                 position, cut->Length(), text))
+            return;
+    }
+    QAccessible::updateAccessibility(&event);
 }
 
 void MemoAccessibleEvents::OnTextChanged(std::size_t offset, std::size_t removed, std::size_t inserted)
 {
     if (!Wanted()) {
         kept_.clear();
+        count_ = -1;
         return;
     }
     const MemoTextPositions positions(view_);
     // Positions in front of the change are the same before and after it.
     const int position = positions.PositionOf(offset);
-    const int insertedEnd = positions.PositionOf(offset + inserted);
+    const int insertedUnits = positions.PositionOf(offset + inserted) - position;
+    const int count = positions.Count();
     const QString insertedText =
-        Bounded(positions.Slice(position, position + std::min(EventTextLimit, insertedEnd - position)));
-    const QString removedText = KeptRemovedText(offset, removed);
-    if (!removedText.isEmpty() && !insertedText.isEmpty()) {
-        QAccessibleTextUpdateEvent event(&view_, position, removedText, insertedText);
-        Send(event);
-    } else if (!insertedText.isEmpty()) {
-        QAccessibleTextInsertEvent event(&view_, position, insertedText);
-        Send(event);
-    } else if (!removedText.isEmpty()) {
-        QAccessibleTextRemoveEvent event(&view_, position, removedText);
-        Send(event);
-    }
+        Bounded(positions.Slice(position, position + std::min(EventTextLimit, insertedUnits)));
+    QString removedText = KeptRemovedText(offset, removed);
+    // The removed length is what the text lost besides what it gained.
+    int removedUnits = int(removedText.size());
+    if (count_ >= 0 && removed > 0)
+        removedUnits = std::max(0, count_ - (count - insertedUnits));
+    if (removedText.size() > removedUnits)
+        removedText.truncate(removedUnits);
+    SendChange(position, removedUnits, removedText, insertedUnits, insertedText);
+    count_ = count;
     // The kept bytes no longer match the store; the view sets its selection
     // after every change, and they are kept again then. Until then a further
     // change of the same undo step has nothing kept to announce.
     kept_.clear();
+}
+
+void MemoAccessibleEvents::SendChange(int position, int removed, const QString& removedText, int inserted,
+                                      const QString& insertedText)
+{
+    if (removedText.size() == removed && insertedText.size() == inserted) {
+        if (removed > 0 && inserted > 0) {
+            QAccessibleTextUpdateEvent event(&view_, position, removedText, insertedText);
+            Send(event);
+        } else if (inserted > 0) {
+            QAccessibleTextInsertEvent event(&view_, position, insertedText);
+            Send(event);
+        } else if (removed > 0) {
+            QAccessibleTextRemoveEvent event(&view_, position, removedText);
+            Send(event);
+        }
+        return;
+    }
+    // Each side on its own, cut short or whole.
+    if (removed > 0 && removedText.size() < removed) {
+        MemoCutRemoveEvent event(&view_, position, removedText, removed);
+        Send(event);
+    } else if (removed > 0) {
+        QAccessibleTextRemoveEvent event(&view_, position, removedText);
+        Send(event);
+    }
+    if (inserted > 0 && insertedText.size() < inserted) {
+        MemoCutInsertEvent event(&view_, position, insertedText, inserted);
+        Send(event);
+    } else if (inserted > 0) {
+        QAccessibleTextInsertEvent event(&view_, position, insertedText);
+        Send(event);
+    }
 }
 
 void MemoAccessibleEvents::OnSelectionChanged()
@@ -91,8 +138,10 @@ void MemoAccessibleEvents::OnSelectionChanged()
     if (!Wanted()) {
         kept_.clear();
         caret_ = -1;
+        count_ = -1;
         return;
     }
+    count_ = MemoTextPositions(view_).Count();
     SendCaretAndSelection();
     KeepAroundSelection();
 }
