@@ -97,8 +97,12 @@ long long MemoView::ScrollByLines(long long count)
 
 void MemoView::SetTop(std::size_t lineStart)
 {
+    const bool moved = lineStart != topOffset_;
     topOffset_ = lineStart;
     topAnchor_ = lineStart;
+    // The caret moved on screen: a candidate window follows it.
+    if (moved)
+        TellInputMethod(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
 // The anchor, not the top line's start, decides: after many relayouts in a
@@ -111,7 +115,7 @@ void MemoView::SnapTop()
 
 void MemoView::EnsureCaretVisible()
 {
-    const VisualLine caretLine = layout_->LineAt(selection_.caret);
+    const VisualLine caretLine = CaretLine();
     const std::size_t caretLineStart = layout_->LineStart(caretLine);
     if (caretLineStart < topOffset_) {
         // Above the view: its line becomes the top line.
