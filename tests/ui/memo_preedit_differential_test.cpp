@@ -157,6 +157,13 @@ struct PreeditCase {
     // Whether the painted lines are compared while a composition is shown
     // with its caret hidden (the two fields' carets blink each on its own).
     bool comparePixels = false;
+    // A difference on purpose: the stock field scrolls to its caret in
+    // front of the composition, so a composition that wraps below the view
+    // stays partly hidden, with the candidate window below the window.
+    // MemoView scrolls to the composition's caret. Where this applies, the
+    // top line and the caret's height are not compared, and MemoView must
+    // show the composition's caret.
+    bool stockLeavesTheCompositionBelow = false;
 };
 
 void PrintTo(const PreeditCase& c, std::ostream* out) { *out << c.name; }
@@ -168,15 +175,25 @@ std::string Stated(const MemoSide& side)
            " anchor " + std::to_string(state.anchor) + " top " + std::to_string(state.top);
 }
 
-void ExpectSameAfter(MemoPair& pair, const std::string& step, bool comparePixels, bool comparePlacement = true)
+void ExpectSameAfter(MemoPair& pair, const std::string& step, bool comparePixels, bool comparePlacement = true,
+                     bool compareHeights = true)
 {
     SCOPED_TRACE("after " + step);
-    EXPECT_EQ(StateOf(pair.Stock()), StateOf(pair.Subject())) << Stated(pair.Stock()) << "\n"
-                                                              << Stated(pair.Subject());
+    MemoState stockState = StateOf(pair.Stock());
+    const MemoState viewState = StateOf(pair.Subject());
+    if (!compareHeights)
+        stockState.top = viewState.top;
+    EXPECT_EQ(stockState, viewState) << Stated(pair.Stock()) << "\n" << Stated(pair.Subject());
     if (!comparePlacement)
         return;
-    const Placement stock = PlacementOf(StockField(pair));
+    Placement stock = PlacementOf(StockField(pair));
     const Placement view = PlacementOf(ViewField(pair));
+    if (!compareHeights) {
+        const QRect textArea = ViewField(pair).viewport()->geometry();
+        EXPECT_TRUE(textArea.contains(view.cursor)) << "the composition's caret is out of view: " << Describe(view);
+        stock.cursor.moveTop(view.cursor.top());
+        stock.behind.reset();
+    }
     EXPECT_EQ(stock, view) << "stock " << Describe(stock) << "\nview  " << Describe(view);
     if (comparePixels) {
         const int bottom = std::min(StockField(pair).viewport()->height(), stock.cursor.bottom() + 2);
@@ -222,6 +239,10 @@ std::vector<PreeditCase> Cases()
         // The caret 45 lines above the view: the view scrolls back to it.
         {"FarFromTheView", Lines(100), Steps().Wheel(-120 * 15, QPoint(50, 50)),
          {Preedit(u"nihao"), Preedit(u"你好"), Commit(u"你好")}},
+        // At the end of the text the composition wraps below the last line.
+        {"WrappingAtTheEndOfALongText", Lines(100), Steps().Key(Qt::Key_End, Ctrl),
+         {Preedit(u"nihaozhongguonihaozhongguonihaozhongguonihaozhongguonihaozhongguo"), Commit(u"中国")}, false,
+         true},
         {"FarBelowTheView", Lines(100), Steps().Key(Qt::Key_End, Ctrl).Key(Qt::Key_Up, {}, 3).Wheel(120 * 20, QPoint(50, 50)),
          {Preedit(u"nihao"), Commit(u"你好")}},
         // Formats and a hidden caret: the painted lines must be the same.
@@ -271,12 +292,13 @@ TEST_P(PreeditSequenceTest, LaysTheCompositionOutAsTheStockField)
         ExpectSameAfter(*pair,
                         "event " + std::to_string(i + 1) + ": preedit " + ShownText(View(event.preedit)) + " commit " +
                             ShownText(View(event.commit)),
-                        c.comparePixels && !event.preedit.isEmpty() && !event.cursorShown);
+                        c.comparePixels && !event.preedit.isEmpty() && !event.cursorShown, true,
+                        !c.stockLeavesTheCompositionBelow);
     }
     // Undo takes back the commit only: no composition is in the history.
     for (MemoSide* side : {&pair->Stock(), &pair->Subject()})
         MemoPair::Feed(*side, KeyStep(Qt::Key_Z, Ctrl));
-    ExpectSameAfter(*pair, "Ctrl+Z", false);
+    ExpectSameAfter(*pair, "Ctrl+Z", false, true, !c.stockLeavesTheCompositionBelow);
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoDifferential, PreeditSequenceTest, ::testing::ValuesIn(Cases()),

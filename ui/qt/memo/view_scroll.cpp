@@ -51,7 +51,11 @@ std::optional<int> MemoView::LineY(VisualLine line, int limit) const
 // than Ctrl+End scrolls, which only brings the last line to the bottom.
 std::size_t MemoView::MaxTopOffset() const
 {
-    return layout_->LineStart(layout_->Move(layout_->LineAt(store_.Size()), -(PageStepLines() - 1)));
+    // From the last visual line: a composition at the end of the text may
+    // wrap onto lines below the line its offset is on.
+    const VisualLine end = layout_->LineAt(store_.Size());
+    const VisualLine last = preedit_.isEmpty() ? end : layout_->Move(end, layout_->LineCount(end.unitStart));
+    return layout_->LineStart(layout_->Move(last, -(PageStepLines() - 1)));
 }
 
 int MemoView::PageStepLines() const
