@@ -27,6 +27,11 @@
 // font, width, alignment or tabs drops them all (the next paint lays out
 // only the visible ones again).
 //
+// An input method's composition is laid out inside the unit that holds
+// the caret (SetPreedit), as the stock field lays it out: that unit alone
+// is laid out again when the composition starts, changes or ends, so no
+// kept layout shows a composition that has gone.
+//
 // x and y are in text coordinates: x = 0 is the left edge of the text area
 // inside the margins, y = 0 the top of a unit's first visual line; lines are
 // placed at a fixed pitch, LineHeight(), whatever fallback fonts they use.
