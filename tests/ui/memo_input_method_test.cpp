@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethod>
+#include <QSignalSpy>
+#include <QTest>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,3 +238,66 @@ TEST(MemoInputMethodQueries, TheCursorRectangleFollowsThePreeditsCaret)
 }
 
 } // namespace
+
+// Engines that read the text around the caret (a hanja key turning the
+// word in front of the caret into hanja) hear of every caret and selection
+// move through QInputMethod::update, which makes the input method announce
+// a new cursor rectangle; asked then, the view tells where the caret now is.
+// Only the focused widget's moves are told.
+TEST(MemoInputMethodUpdates, EveryCaretOrSelectionMoveIsToldToTheInputMethod)
+{
+    QWidget window;
+    auto* view = new MemoView(Utf8CodePage());
+    view->setParent(&window);
+    view->resize(300, 200);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    view->SetText("abc def\r\nghi jkl\r\nmno");
+    QInputMethod& inputMethod = *QGuiApplication::inputMethod();
+    QSignalSpy told(&inputMethod, &QInputMethod::cursorRectangleChanged);
+    const QRect textArea = view->viewport()->geometry();
+    struct Move {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Move> moves = {
+        {"Right", [&] { QTest::keyClick(view, Qt::Key_Right); }},
+        {"Shift+Right", [&] { QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier); }},
+        {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"Ctrl+Left", [&] { QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier); }},
+        {"Ctrl+End", [&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); }},
+        {"a click", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 8)); }},
+        {"Ctrl+A", [&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }},
+        {"SetSelection", [&] { view->SetSelection(4, 6); }},
+        {"typing", [&] { QTest::keyClick(view, Qt::Key_X); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        told.clear();
+        move.make();
+        EXPECT_GE(told.count(), 1) << "the input method was not told";
+        const QVariant position = inputMethod.queryFocusObject(Qt::ImCursorPosition, {});
+        const QVariant anchor = inputMethod.queryFocusObject(Qt::ImAnchorPosition, {});
+        const std::size_t paragraph = view->Store().ParagraphStart(view->Caret());
+        EXPECT_EQ(position.toInt(), Position(*view, view->Caret()) - Position(*view, paragraph));
+        if (view->Store().ParagraphStart(view->Anchor()) == paragraph) {
+            EXPECT_EQ(anchor.toInt(), Position(*view, view->Anchor()) - Position(*view, paragraph));
+        }
+        EXPECT_EQ(inputMethod.cursorRectangle().toRect(),
+                  QRect(view->mapTo(&window, view->CaretRect().topLeft() + textArea.topLeft()), QSize(1, view->CaretRect().height())));
+    }
+    // Without the focus, nothing is told.
+    auto* other = new QPlainTextEdit(&window);
+    other->show();
+    other->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(other->hasFocus());
+    QCoreApplication::processEvents();
+    told.clear();
+    view->SetSelection(0, 0);
+    EXPECT_EQ(told.count(), 0);
+}

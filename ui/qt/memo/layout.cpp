@@ -99,6 +99,12 @@ void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_
     const std::size_t first = store_.ParagraphStart(offset);
     const std::size_t last = store_.ParagraphStart(offset + inserted);
     cache_->TextChanged(offset, removed, inserted);
+    // A composition stays with the text around it (the view takes it away
+    // before the text changes under it; this keeps the layout sound if not).
+    if (preedit_ && preedit_->offset >= offset + removed)
+        preedit_->offset = preedit_->offset - removed + inserted;
+    else if (preedit_ && preedit_->offset > offset)
+        preedit_->offset = offset;
     // In a long paragraph a change may move a cut some KiB away, and with it
     // the ends of the units on either side. A cut is made in the CutAhead
     // bytes after a chunk edge, from the bytes CutBack in front of the edge
@@ -127,9 +133,71 @@ void MemoLayout::TextChanged(std::size_t offset, std::size_t removed, std::size_
     }
 }
 
-void MemoLayout::TextReplaced() { cache_->Clear(); }
+void MemoLayout::TextReplaced()
+{
+    preedit_.reset();
+    cache_->Clear();
+}
+
+// ---------------------------------------------------------------------------
+// The composition
+// ---------------------------------------------------------------------------
+
+void MemoLayout::SetPreedit(std::size_t offset, const QString& text, const QList<QTextLayout::FormatRange>& formats)
+{
+    ClearPreedit();
+    if (text.isEmpty())
+        return;
+    preedit_ = Preedit{std::min(offset, store_.Size()), text, formats};
+    DropPreeditUnit(preedit_->offset);
+}
+
+void MemoLayout::ClearPreedit()
+{
+    if (!preedit_)
+        return;
+    const std::size_t offset = preedit_->offset;
+    preedit_.reset();
+    DropPreeditUnit(offset);
+}
+
+void MemoLayout::DropPreeditUnit(std::size_t offset)
+{
+    const Unit unit = UnitAt(offset);
+    if (LaidOutUnit* kept = cache_->Find(unit.start, unit.end))
+        cache_->Drop(kept);
+}
+
+std::optional<std::pair<VisualLine, qreal>> MemoLayout::PreeditCaret(int cursor)
+{
+    if (!preedit_)
+        return std::nullopt;
+    const Unit unit = UnitAt(preedit_->offset);
+    const LaidOutUnit& laid = Laid(unit);
+    const int position = laid.PreeditPosition(cursor);
+    if (position < 0)
+        return std::nullopt;
+    const int line = laid.LineOf(position);
+    return std::pair(VisualLine{unit.start, line}, laid.Layout().lineAt(line).cursorToX(position) - LineIndent);
+}
 
 std::size_t MemoLayout::LayoutsDone() const { return cache_->layoutsDone; }
+
+std::optional<int> MemoLayout::PreeditHit(VisualLine line, qreal x)
+{
+    if (!preedit_)
+        return std::nullopt;
+    const Unit unit = UnitAt(preedit_->offset);
+    if (line.unitStart != unit.start)
+        return std::nullopt;
+    const LaidOutUnit& laid = Laid(unit);
+    const int index = std::clamp(line.line, 0, laid.LineCount() - 1);
+    const int position = laid.Layout().lineAt(index).xToCursor(x + LineIndent, QTextLine::CursorBetweenCharacters);
+    const int within = position - laid.PreeditPosition(0);
+    if (within < 0 || within > preedit_->text.size())
+        return std::nullopt;
+    return within;
+}
 
 // ---------------------------------------------------------------------------
 // Units
@@ -245,8 +313,14 @@ LaidOutUnit& MemoLayout::Laid(Unit unit)
         return *kept;
     const std::string bytes = store_.Read(unit.start, unit.end - unit.start);
     const QString text = DecodeUnit(bytes, store_.Code());
-    return cache_->Keep(
-        std::make_unique<LaidOutUnit>(unit.start, bytes, text, cache_->look, DirectionOf(unit, text)));
+    std::optional<UnitPreedit> preedit;
+    if (preedit_ && preedit_->offset >= unit.start && preedit_->offset <= unit.end && UnitAt(preedit_->offset) == unit) {
+        const std::size_t within = preedit_->offset - unit.start;
+        const int position = static_cast<int>(DecodeUnit(std::string_view(bytes).substr(0, within), store_.Code()).size());
+        preedit = UnitPreedit{position, preedit_->text, preedit_->formats};
+    }
+    return cache_->Keep(std::make_unique<LaidOutUnit>(unit.start, bytes, text, cache_->look, DirectionOf(unit, text),
+                                                      preedit ? &*preedit : nullptr));
 }
 
 // ---------------------------------------------------------------------------

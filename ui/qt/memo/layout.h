@@ -27,6 +27,11 @@
 // font, width, alignment or tabs drops them all (the next paint lays out
 // only the visible ones again).
 //
+// An input method's composition is laid out inside the unit that holds
+// the caret (SetPreedit), as the stock field lays it out: that unit alone
+// is laid out again when the composition starts, changes or ends, so no
+// kept layout shows a composition that has gone.
+//
 // x and y are in text coordinates: x = 0 is the left edge of the text area
 // inside the margins, y = 0 the top of a unit's first visual line; lines are
 // placed at a fixed pitch, LineHeight(), whatever fallback fonts they use.
@@ -79,10 +84,26 @@ public:
     // The whole text was replaced.
     void TextReplaced();
 
+    // ---- an input method's composition (the preedit) ----
+    // Shows `text` inside the line at `offset`, as part of the unit there:
+    // the text behind it moves aside, and it wraps and is aligned with its
+    // line. It is no text: positions keep counting the store's bytes, and
+    // every position inside it is `offset`. `formats` start from its start.
+    void SetPreedit(std::size_t offset, const QString& text, const QList<QTextLayout::FormatRange>& formats);
+    void ClearPreedit();
+    // The visual line and the x of the composition's own caret `cursor`
+    // units into it; nothing without a composition.
+    std::optional<std::pair<VisualLine, qreal>> PreeditCaret(int cursor);
+    // Where in the composition x on `line` falls (0 to its length, both
+    // ends included, as the stock field counts a click on it); nothing
+    // when it falls outside.
+    std::optional<int> PreeditHit(VisualLine line, qreal x);
+
     // ---- units and visual lines ----
     struct Unit {
         std::size_t start = 0; // first byte
         std::size_t end = 0;   // one past the last byte (the CR of CR LF, or a cut)
+        bool operator==(const Unit&) const = default;
     };
     // The unit holding `offset`. An offset at a paragraph's end belongs to the
     // paragraph's last unit; one at a cut inside a paragraph to the unit after it.
@@ -125,8 +146,6 @@ public:
     void DrawLine(QPainter& painter, VisualLine line, QPointF topLeft, std::size_t selectionStart,
                   std::size_t selectionEnd, const QBrush& selectionBackground,
                   const QBrush& selectionForeground, const QRectF& clip);
-    // Draws the preedit string of an input method at `offset` is left to the
-    // view: it lays the preedit out on its own next to the caret.
 
     // ---- decoding ----
     // [from, to) decoded for showing, each CR LF as one '\n' (a U+2028 or
@@ -162,6 +181,15 @@ private:
     // The direction of the paragraph starting at `start`.
     Qt::LayoutDirection DirectionOfParagraph(std::size_t start) const;
 
+    // Drops the laid-out unit that shows or would show a composition at `offset`.
+    void DropPreeditUnit(std::size_t offset);
+
     const TextStore& store_;
     std::unique_ptr<Cache> cache_;
+    struct Preedit {
+        std::size_t offset = 0;
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    std::optional<Preedit> preedit_;
 };

@@ -153,6 +153,16 @@ void MemoLayout::Cache::DropAgainst(std::size_t from, std::size_t to, Qt::Layout
     });
 }
 
+void MemoLayout::Cache::Drop(const LaidOutUnit* unit)
+{
+    std::erase_if(units_, [&](const std::unique_ptr<LaidOutUnit>& kept) {
+        if (kept.get() != unit)
+            return false;
+        weight_ -= kept->Weight();
+        return true;
+    });
+}
+
 void MemoLayout::Cache::Clear()
 {
     lastUnit.reset();

@@ -54,6 +54,8 @@ struct MemoLayout::Cache {
     void DropMoved(std::size_t from, std::size_t to, const std::function<bool(std::size_t, std::size_t)>& stillThere);
     // Drops the units starting in [from, to] that run against `direction`.
     void DropAgainst(std::size_t from, std::size_t to, Qt::LayoutDirection direction);
+    // Drops `unit`, one of the kept ones.
+    void Drop(const LaidOutUnit* unit);
     void Clear();
 
 private:

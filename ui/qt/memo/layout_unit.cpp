@@ -131,12 +131,23 @@ std::pair<int, int> WordAround(const QTextLayout& layout, int position)
 }
 
 LaidOutUnit::LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
-                         Qt::LayoutDirection direction)
+                         Qt::LayoutDirection direction, const UnitPreedit* preedit)
     : start_(start), end_(start + bytes.size()), offsets_(ByteMap(bytes, text))
 {
     layout_.setText(WithVisibleSeparators(text));
     layout_.setFont(look.font);
     layout_.setTextOption(UnitOption(look, direction));
+    if (preedit != nullptr && !preedit->text.isEmpty()) {
+        preeditAt_ = std::clamp(preedit->position, 0, static_cast<int>(text.size()));
+        preeditLength_ = static_cast<int>(preedit->text.size());
+        layout_.setPreeditArea(preeditAt_, preedit->text);
+        // The input method's formats, in the layout's positions, as the
+        // stock field gives them to its layout.
+        QList<QTextLayout::FormatRange> formats = preedit->formats;
+        for (QTextLayout::FormatRange& range : formats)
+            range.start += preeditAt_;
+        layout_.setFormats(formats);
+    }
     // Without its glyphs kept, every cursorToX() and draw() shapes the whole
     // unit again: tens of microseconds each in a unit of 16 KiB.
     layout_.setCacheEnabled(true);
@@ -159,17 +170,31 @@ void LaidOutUnit::Shift(std::ptrdiff_t delta)
 int LaidOutUnit::PositionOf(std::size_t offset) const
 {
     const std::size_t within = std::min(offset, end_) - std::min(offset, start_);
-    if (offsets_.empty())
-        return static_cast<int>(within);
-    const auto at = std::lower_bound(offsets_.begin(), offsets_.end(), within);
-    return static_cast<int>(at - offsets_.begin());
+    int position = static_cast<int>(within);
+    if (!offsets_.empty())
+        position = static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.end(), within) - offsets_.begin());
+    return LayoutPosition(position);
 }
 
 std::size_t LaidOutUnit::OffsetOf(int position) const
 {
+    position = TextPosition(position);
     const int length = static_cast<int>(layout_.text().size());
     const int clamped = std::clamp(position, 0, length);
     return start_ + (offsets_.empty() ? static_cast<std::size_t>(clamped) : offsets_[clamped]);
+}
+
+int LaidOutUnit::NextPosition(int position, QTextLayout::CursorMode mode) const
+{
+    // From the composition's offset the next step is the text's, behind it.
+    if (preeditAt_ >= 0 && position == preeditAt_)
+        position += preeditLength_;
+    return layout_.nextCursorPosition(position, mode);
+}
+
+int LaidOutUnit::PreeditPosition(int cursor) const
+{
+    return preeditAt_ < 0 ? -1 : preeditAt_ + std::clamp(cursor, 0, preeditLength_);
 }
 
 int LaidOutUnit::LineOf(int position) const
@@ -187,6 +212,25 @@ int LaidOutUnit::LineOf(int position) const
     return std::max(low, 0);
 }
 
-std::pair<int, int> LaidOutUnit::WordAround(int position) const { return ::WordAround(layout_, position); }
+std::pair<int, int> LaidOutUnit::WordAround(int position) const
+{
+    if (preeditAt_ < 0)
+        return ::WordAround(layout_, position);
+    // Words are the text's: looked for in a layout without the composition.
+    QTextLayout plain(layout_.text(), layout_.font());
+    plain.setTextOption(layout_.textOption());
+    const auto [from, to] = ::WordAround(plain, TextPosition(position));
+    return {LayoutPosition(from), LayoutPosition(to)};
+}
+
+int LaidOutUnit::LayoutPosition(int textPosition) const
+{
+    return preeditAt_ >= 0 && textPosition > preeditAt_ ? textPosition + preeditLength_ : textPosition;
+}
+
+int LaidOutUnit::TextPosition(int position) const
+{
+    return preeditAt_ >= 0 && position > preeditAt_ ? std::max(preeditAt_, position - preeditLength_) : position;
+}
 
 std::size_t LaidOutUnit::Weight() const { return static_cast<std::size_t>(layout_.text().size()) + UnitOverhead; }

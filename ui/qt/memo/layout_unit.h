@@ -61,12 +61,22 @@ std::pair<int, int> WordAround(const QTextLayout& layout, int position);
 // none. It differs from ParagraphDirection only where isolates come first.
 Qt::LayoutDirection KeyDirection(const QString& text);
 
+// An input method's composition shown inside a unit: `text` laid out at
+// UTF-16 position `position` of the unit's text, drawn with `formats`
+// (their starts count from the composition's start).
+struct UnitPreedit {
+    int position = 0;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+
 class LaidOutUnit {
 public:
     // Lays out `text`, the decoding of `bytes`, which start at byte `start`
-    // of the text; `direction` is the whole paragraph's.
+    // of the text; `direction` is the whole paragraph's. A composition, if
+    // given, is laid out inside the text, as the stock field lays it out.
     LaidOutUnit(std::size_t start, std::string_view bytes, const QString& text, const UnitLook& look,
-                Qt::LayoutDirection direction);
+                Qt::LayoutDirection direction, const UnitPreedit* preedit = nullptr);
 
     std::size_t Start() const { return start_; }
     std::size_t End() const { return end_; }
@@ -76,10 +86,19 @@ public:
     const QTextLayout& Layout() const { return layout_; }
     Qt::LayoutDirection Direction() const { return layout_.textOption().textDirection(); }
     int LineCount() const { return layout_.lineCount(); }
-    // The UTF-16 position of byte `offset` (Start() to End(), a character's start).
+    // Positions count the layout's UTF-16 units, a composition's included:
+    // the text behind a composition sits its length further on.
+    // The position of byte `offset` (Start() to End(), a character's start);
+    // the offset where a composition is shown is the composition's start.
     int PositionOf(std::size_t offset) const;
-    // The byte offset of UTF-16 `position`; inside a surrogate pair, its character's start.
+    // The byte offset of `position`; inside a surrogate pair, its
+    // character's start; inside a composition, the offset it is shown at.
     std::size_t OffsetOf(int position) const;
+    // The next caret position after `position`, stepping over a composition.
+    int NextPosition(int position, QTextLayout::CursorMode mode) const;
+    // Where a composition's own caret `cursor` units into it stands, or -1
+    // when the unit shows none.
+    int PreeditPosition(int cursor) const;
     // The visual line holding `position`; at a wrap point the line the wrap starts.
     int LineOf(int position) const;
     // What a double click at `position` selects, as UTF-16 positions; the
@@ -92,9 +111,16 @@ public:
     std::uint64_t lastUse = 0;
 
 private:
+    // Between positions of the text alone and of the layout.
+    int LayoutPosition(int textPosition) const;
+    int TextPosition(int position) const;
+
     std::size_t start_;
     std::size_t end_;
     QTextLayout layout_;
+    // The composition shown: its start and length, -1 and 0 for none.
+    int preeditAt_ = -1;
+    int preeditLength_ = 0;
     // ByteMap() of the unit's bytes and text.
     std::vector<std::uint32_t> offsets_;
 };

@@ -29,7 +29,7 @@ std::size_t MemoLayout::NextCursorPosition(std::size_t offset, QTextLayout::Curs
     if (offset == unit.end)
         return unit.end + 2;
     const LaidOutUnit& laid = Laid(unit);
-    const std::size_t next = laid.OffsetOf(laid.Layout().nextCursorPosition(laid.PositionOf(offset), mode));
+    const std::size_t next = laid.OffsetOf(laid.NextPosition(laid.PositionOf(offset), mode));
     if (mode == QTextLayout::SkipWords && next == unit.end && !EndsParagraph(unit.end))
         return WordStepAcross(offset, true);
     return next;

@@ -8,6 +8,7 @@
 #include "ui/qt/memo/layout.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -46,6 +47,7 @@ MemoView::~MemoView() = default;
 
 void MemoView::SetText(std::string&& bytes, ChunkPlan&& plan)
 {
+    CommitPreedit();
     const std::size_t oldSize = store_.Size();
     store_.Adopt(std::move(bytes), std::move(plan));
     undo_.Clear();
@@ -59,6 +61,7 @@ void MemoView::SetText(std::string&& bytes, ChunkPlan&& plan)
     UpdateScrollBar();
     RestartBlink();
     viewport()->update();
+    TellInputMethod();
     emit TextChanged(0, oldSize, store_.Size());
     emit SelectionChanged();
 }
@@ -82,12 +85,14 @@ std::size_t MemoView::SelectionEnd() const
 
 void MemoView::SetSelection(std::size_t anchor, std::size_t caret)
 {
+    CommitPreedit();
     const std::size_t size = store_.Size();
     MoveSelection({store_.CharacterStart(std::min(anchor, size)), store_.CharacterStart(std::min(caret, size))});
 }
 
 void MemoView::SelectAll()
 {
+    CommitPreedit();
     MoveSelection({0, store_.Size()});
 }
 
@@ -102,6 +107,7 @@ void MemoView::MoveSelection(TextSelection selection, bool keepX)
     if (!changed)
         return;
     viewport()->update();
+    TellInputMethod();
     emit SelectionChanged();
 }
 
@@ -116,6 +122,7 @@ void MemoView::SetAlignment(Qt::Alignment alignment)
 {
     if (alignment == alignment_)
         return;
+    CommitPreedit();
     alignment_ = alignment;
     ApplyLayoutSettings();
 }
@@ -124,6 +131,7 @@ void MemoView::SetWordWrap(bool wrap)
 {
     if (wrap == wordWrap_)
         return;
+    CommitPreedit();
     wordWrap_ = wrap;
     ApplyLayoutSettings();
 }
@@ -149,13 +157,26 @@ void MemoView::ApplyLayoutSettings()
 
 // ---- geometry ----
 
+VisualLine MemoView::CaretLine() const
+{
+    if (!preedit_.isEmpty()) {
+        if (const auto preeditCaret = layout_->PreeditCaret(preeditCursor_))
+            return preeditCaret->first;
+    }
+    return layout_->LineAt(selection_.caret);
+}
+
 QRect MemoView::CaretRect() const
 {
     const int pitch = layout_->LineHeight();
-    const VisualLine line = layout_->LineAt(selection_.caret);
+    std::optional<std::pair<VisualLine, qreal>> preeditCaret;
+    if (!preedit_.isEmpty())
+        preeditCaret = layout_->PreeditCaret(preeditCursor_);
+    const VisualLine line = preeditCaret ? preeditCaret->first : layout_->LineAt(selection_.caret);
+    const qreal x = preeditCaret ? preeditCaret->second : layout_->CursorX(selection_.caret);
     const int outside = layout_->LineStart(line) < topOffset_ ? -pitch : viewport()->height();
     const int y = LineY(line, Rows() + 1).value_or(outside);
-    return QRect(qRound(DocumentMargin + layout_->CursorX(selection_.caret)), y, 1, pitch);
+    return QRect(qRound(DocumentMargin + x), y, 1, pitch);
 }
 
 QRect MemoView::CharacterRect(std::size_t offset) const
@@ -243,9 +264,9 @@ void MemoView::paintEvent(QPaintEvent* event)
             break;
         line = layout_->Move(line, 1);
     }
-    if (!preedit_.isEmpty())
-        PaintPreedit(painter);
-    else if (hasFocus() && caretShown_)
+    // The composition is drawn with its line; its caret where the input
+    // method puts it, unless hidden.
+    if (hasFocus() && caretShown_ && (preedit_.isEmpty() || preeditCursorVisible_))
         PaintCaret(painter, CaretRect());
     if (dropCaret_ != NoOffset) {
         const QRect rect = CharacterRect(dropCaret_);
@@ -261,29 +282,6 @@ void MemoView::PaintCaret(QPainter& painter, QRect rect) const
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.fillRect(rect, Qt::black);
     painter.restore();
-}
-
-// The input method's text being composed, shown at the caret over the text
-// and underlined; it is not part of the text until committed.
-void MemoView::PaintPreedit(QPainter& painter) const
-{
-    QTextLayout preedit(preedit_, font());
-    preedit.beginLayout();
-    QTextLine line = preedit.createLine();
-    preedit.endLayout();
-    if (!line.isValid())
-        return;
-    const QRect caret = CaretRect();
-    const QPointF origin(caret.x(), caret.y());
-    painter.fillRect(QRectF(origin, QSizeF(line.naturalTextWidth(), caret.height())), palette().brush(QPalette::Base));
-    QTextCharFormat underline;
-    underline.setFontUnderline(true);
-    QTextLayout::FormatRange range{0, static_cast<int>(preedit_.size()), underline};
-    preedit.draw(&painter, origin, {range});
-    if (hasFocus() && caretShown_) {
-        const qreal x = line.cursorToX(std::clamp(preeditCursor_, 0, static_cast<int>(preedit_.size())));
-        PaintCaret(painter, QRect(qRound(origin.x() + x), caret.y(), 1, caret.height()));
-    }
 }
 
 void MemoView::resizeEvent(QResizeEvent* event)
@@ -343,9 +341,11 @@ void MemoView::RestartBlink()
 
 void MemoView::RepaintCaret()
 {
-    if (!preedit_.isEmpty()) {
-        viewport()->update();
-        return;
-    }
     viewport()->update(CaretRect().adjusted(-1, 0, 1, 0));
+}
+
+void MemoView::TellInputMethod(Qt::InputMethodQueries queries) const
+{
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(queries);
 }

@@ -196,7 +196,24 @@ private:
     void RepaintCaret();
     // The caret (and the drop caret) inverts what is under `rect`.
     void PaintCaret(QPainter& painter, QRect rect) const;
-    void PaintPreedit(QPainter& painter) const;
+    // The visual line of the caret: while composing, of the composition's
+    // own caret.
+    VisualLine CaretLine() const;
+    // Tells a listening input method that the caret, the selection or the
+    // text around them changed (only while the view has the focus: the
+    // input method works for the focused widget).
+    void TellInputMethod(Qt::InputMethodQueries queries = Qt::ImQueryInput) const;
+
+    // ---- view_input_method.cpp ----
+    // Before anything else changes the text, the selection or the look,
+    // the composition is committed where it was typed: the input method is
+    // asked to commit it, and if it does not (it has gone, or there is
+    // none), the composition is dropped, as the stock field drops it.
+    void CommitPreedit();
+    // Takes the composition out of the view (not into the text).
+    void DropPreedit();
+    // Whether `point` is on the composition, and where in it.
+    std::optional<int> PreeditPositionAt(QPoint point) const;
 
     // ---- view_scroll.cpp: the view position ----
     // Number of whole lines the viewport shows (at least 1).
@@ -323,8 +340,10 @@ private:
     QPoint doubleClickPoint_;
     std::size_t dropCaret_ = static_cast<std::size_t>(-1);
 
-    // Input method: the preedit string is shown at the caret and is never
-    // part of the text or of the undo history.
+    // Input method: the preedit string is laid out at the caret, inside
+    // its line, and is never part of the text or of the undo history.
     QString preedit_;
     int preeditCursor_ = 0;
+    // The input method may hide the composition's caret.
+    bool preeditCursorVisible_ = true;
 };

@@ -80,6 +80,7 @@ void AddItem(QMenu& menu, const MenuItem& item, bool enabled, std::function<void
 
 void MemoView::Cut()
 {
+    CommitPreedit();
     if (!HasSelection())
         return;
     Copy();
@@ -94,6 +95,7 @@ void MemoView::Copy() const
 
 void MemoView::Paste(QClipboard::Mode mode)
 {
+    CommitPreedit();
     InsertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
 }
 

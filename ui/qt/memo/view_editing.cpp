@@ -12,6 +12,7 @@
 
 void MemoView::InsertText(const QString& text, EditKind kind)
 {
+    CommitPreedit();
     InsertBytes(Encoded(text), kind);
 }
 
@@ -27,6 +28,7 @@ void MemoView::InsertBytes(const TextSnapshot& bytes, EditKind kind)
 
 void MemoView::DeleteSelection()
 {
+    CommitPreedit();
     if (!HasSelection())
         return;
     const std::size_t start = SelectionStart();
@@ -47,11 +49,13 @@ bool MemoView::CanRedo() const
 
 void MemoView::Undo()
 {
+    CommitPreedit();
     ShowUndoStep(undo_.Undo(store_));
 }
 
 void MemoView::Redo()
 {
+    CommitPreedit();
     ShowUndoStep(undo_.Redo(store_));
 }
 
@@ -98,6 +102,7 @@ void MemoView::SelectAfterEdit(TextSelection selection)
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
+    TellInputMethod();
     emit SelectionChanged();
 }
 

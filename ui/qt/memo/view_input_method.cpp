@@ -1,19 +1,23 @@
 // MemoView and input methods: composing text (the preedit), committing it,
 // and the questions an input method asks about the text around the caret.
 //
-// The preedit is not text: it lives in preedit_ and preeditCursor_ only,
-// never in the store or the undo log. view.cpp's PaintPreedit draws it
-// at CaretRect() over the text, underlined, with its own caret at
-// preeditCursor_; the caret rectangle answered here follows that caret.
+// The preedit is not text: it lives in preedit_ and in the layout of the
+// unit that holds the caret (MemoLayout::SetPreedit), never in the store or
+// the undo log. The layout places it inside its line, as the stock field's
+// does, with the input method's formats; its own caret stands at
+// preeditCursor_, and the caret rectangle answered here follows that caret.
 //
 // Input methods count in UTF-16 units. The surrounding text they see is a
 // window of the caret's paragraph, at most SurroundingUnits long, and every
 // position they are told or tell (cursor, anchor, a new selection) counts
 // from the window's start. Replacements count from the caret.
 
+#include "ui/qt/memo/layout.h"
 #include "ui/qt/memo/view.h"
 
-#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QTextCharFormat>
 #include <QInputMethodEvent>
 #include <QVariant>
 
@@ -99,9 +103,14 @@ QString CurrentSelection(const MemoView& view)
 // The documented order: the selection goes, the replacement range (around
 // the caret) becomes the commit string as one undo step, and a Selection
 // attribute moves the caret afterwards. Starting a composition over a
-// selection deletes it (a step of its own), as the stock field does.
+// selection deletes it (a step of its own), as the stock field does. The
+// composition is then laid out at the caret, inside its line, with the
+// input method's formats, and the view scrolls to show its caret.
 void MemoView::inputMethodEvent(QInputMethodEvent* event)
 {
+    // The old composition goes first: nothing below may see it in the text.
+    preedit_.clear();
+    layout_->ClearPreedit();
     const std::size_t frame = SurroundingWindow(store_, Caret()).from;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         undo_.BeginStep();
@@ -116,20 +125,70 @@ void MemoView::inputMethodEvent(QInputMethodEvent* event)
     } else if (!event->preeditString().isEmpty()) {
         DeleteSelection();
     }
-    preedit_ = event->preeditString();
-    preeditCursor_ = static_cast<int>(preedit_.size());
+    const QString preedit = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit.size());
+    preeditCursorVisible_ = true;
+    QList<QTextLayout::FormatRange> formats;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
             preeditCursor_ = attribute.start;
+            preeditCursorVisible_ = attribute.length != 0;
         } else if (attribute.type == QInputMethodEvent::Selection) {
             const std::size_t base = std::min(frame, store_.Size());
             SetSelection(OffsetAtUnits(store_, base, attribute.start),
                          OffsetAtUnits(store_, base, static_cast<long long>(attribute.start) + attribute.length));
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid() && attribute.length > 0)
+                formats.append({attribute.start, attribute.length, format});
         }
     }
+    // The layout draws overlapping formats in the order given; the stock
+    // field sorts them by their start.
+    std::stable_sort(formats.begin(), formats.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
+    preedit_ = preedit;
+    preeditCursor_ = std::clamp(preeditCursor_, 0, static_cast<int>(preedit_.size()));
+    if (!preedit_.isEmpty()) {
+        layout_->SetPreedit(Caret(), preedit_, formats);
+        EnsureCaretVisible();
+    }
+    RestartBlink();
     viewport()->update();
     updateMicroFocus();
     event->accept();
+}
+
+void MemoView::CommitPreedit()
+{
+    if (preedit_.isEmpty())
+        return;
+    // An input method that has the composition answers with an event that
+    // commits it, before this returns.
+    QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty())
+        DropPreedit();
+}
+
+void MemoView::DropPreedit()
+{
+    preedit_.clear();
+    layout_->ClearPreedit();
+    viewport()->update();
+}
+
+std::optional<int> MemoView::PreeditPositionAt(QPoint point) const
+{
+    if (preedit_.isEmpty())
+        return std::nullopt;
+    const int pitch = layout_->LineHeight();
+    const int y = point.y() - TopGap();
+    const long long row = y >= 0 ? y / pitch : -((-y + pitch - 1) / pitch);
+    long long moved = 0;
+    const VisualLine line = layout_->Move(TopLine(), row, &moved);
+    if (moved != row)
+        return std::nullopt;
+    return layout_->PreeditHit(line, point.x() - DocumentMargin);
 }
 
 QVariant MemoView::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -145,13 +204,15 @@ QVariant MemoView::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImTextAfterCursor:
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: return SurroundingAnswer(*this, query);
-    case Qt::ImCursorRectangle: {
-        // In this widget's coordinates (the caret's are the viewport's), at
-        // the preedit's own caret while there is one.
-        QRect rect = CaretRect().translated(viewport()->geometry().topLeft());
-        if (!preedit_.isEmpty())
-            rect.translate(qRound(QFontMetricsF(font()).horizontalAdvance(preedit_.left(preeditCursor_))), 0);
-        return rect;
+    // In this widget's coordinates (the caret's are the viewport's), at the
+    // composition's own caret while there is one, so that a candidate window
+    // opens beside it.
+    case Qt::ImCursorRectangle: return CaretRect().translated(viewport()->geometry().topLeft());
+    case Qt::ImAnchorRectangle: {
+        if (!HasSelection())
+            return CaretRect().translated(viewport()->geometry().topLeft());
+        const QRect anchor = CharacterRect(Anchor());
+        return QRect(anchor.topLeft(), QSize(1, anchor.height())).translated(viewport()->geometry().topLeft());
     }
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -150,6 +150,10 @@ void MemoView::keyPressEvent(QKeyEvent* event)
     // modifier pressed on its own (Shift held down for Shift+Page Up).
     const bool modifierOnly = key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control ||
                               key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta || key.key() == Qt::Key_AltGr;
+    // A key the input method let through acts on the text, not on a
+    // composition still shown.
+    if (!modifierOnly)
+        CommitPreedit();
     if (!modifierOnly && !key.matches(QKeySequence::MoveToNextPage) && !key.matches(QKeySequence::MoveToPreviousPage) &&
         !key.matches(QKeySequence::SelectNextPage) && !key.matches(QKeySequence::SelectPreviousPage))
         page_.valid = false;

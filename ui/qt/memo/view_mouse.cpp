@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QInputMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -72,6 +73,15 @@ void MemoView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = PointOf(*event);
     lastMousePoint_ = point;
+    // A press on the composition is the input method's (it hears of it on
+    // release); anywhere else the left or middle button first commits the
+    // composition where it was typed, as in the stock field.
+    if (PreeditPositionAt(point)) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton)
+        CommitPreedit();
     if (event->button() == Qt::MiddleButton) {
         // The X11 way of pasting: the primary selection at the clicked point.
         if (QGuiApplication::clipboard()->supportsSelection()) {
@@ -121,8 +131,9 @@ void MemoView::PressAt(QPoint point, bool shift)
 
 void MemoView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || PreeditPositionAt(PointOf(*event)))
         return;
+    CommitPreedit();
     const QPoint point = PointOf(*event);
     mayStartDrag_ = false;
     SelectUnitAt(point, false);
@@ -153,6 +164,10 @@ void MemoView::SelectUnitAt(QPoint point, bool paragraph)
 
 void MemoView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (const std::optional<int> within = PreeditPositionAt(PointOf(*event))) {
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, *within);
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (mayStartDrag_)
@@ -313,6 +328,7 @@ void MemoView::dragLeaveEvent(QDragLeaveEvent*)
 
 void MemoView::dropEvent(QDropEvent* event)
 {
+    CommitPreedit();
     dropCaret_ = NoOffset;
     viewport()->update();
     if (event->mimeData() == nullptr || !event->mimeData()->hasText()) {

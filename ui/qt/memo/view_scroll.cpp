@@ -51,7 +51,11 @@ std::optional<int> MemoView::LineY(VisualLine line, int limit) const
 // than Ctrl+End scrolls, which only brings the last line to the bottom.
 std::size_t MemoView::MaxTopOffset() const
 {
-    return layout_->LineStart(layout_->Move(layout_->LineAt(store_.Size()), -(PageStepLines() - 1)));
+    // From the last visual line: a composition at the end of the text may
+    // wrap onto lines below the line its offset is on.
+    const VisualLine end = layout_->LineAt(store_.Size());
+    const VisualLine last = preedit_.isEmpty() ? end : layout_->Move(end, layout_->LineCount(end.unitStart));
+    return layout_->LineStart(layout_->Move(last, -(PageStepLines() - 1)));
 }
 
 int MemoView::PageStepLines() const
@@ -97,8 +101,12 @@ long long MemoView::ScrollByLines(long long count)
 
 void MemoView::SetTop(std::size_t lineStart)
 {
+    const bool moved = lineStart != topOffset_;
     topOffset_ = lineStart;
     topAnchor_ = lineStart;
+    // The caret moved on screen: a candidate window follows it.
+    if (moved)
+        TellInputMethod(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
 // The anchor, not the top line's start, decides: after many relayouts in a
@@ -111,7 +119,7 @@ void MemoView::SnapTop()
 
 void MemoView::EnsureCaretVisible()
 {
-    const VisualLine caretLine = layout_->LineAt(selection_.caret);
+    const VisualLine caretLine = CaretLine();
     const std::size_t caretLineStart = layout_->LineStart(caretLine);
     if (caretLineStart < topOffset_) {
         // Above the view: its line becomes the top line.
