@@ -54,21 +54,34 @@ std::uint64_t TotalSize(Pieces pieces)
     return size;
 }
 
-// Writes the pieces one after another at the file's current position.
-bool WriteAll(HANDLE file, Pieces pieces)
+// Writes bytes `from` to `to` (not included) of the pieces, one after
+// another, at the file's current position.
+bool WriteRange(HANDLE file, Pieces pieces, std::uint64_t from, std::uint64_t to)
 {
     // One request writes at most what a DWORD counts; a gigabyte at a time.
     constexpr std::size_t largestWrite = std::size_t{1} << 30;
+    std::uint64_t start = 0; // of the piece in hand
     for (std::string_view piece : pieces) {
-        while (!piece.empty()) {
-            DWORD wrote = 0;
-            const auto wanted = static_cast<DWORD>(std::min(piece.size(), largestWrite));
-            if (!WriteFile(file, piece.data(), wanted, &wrote, nullptr) || wrote == 0)
-                return false;
-            piece.remove_prefix(wrote);
+        const std::uint64_t end = start + piece.size();
+        if (end > from && start < to) {
+            piece = piece.substr(static_cast<std::size_t>(std::max(from, start) - start),
+                                 static_cast<std::size_t>(std::min(to, end) - std::max(from, start)));
+            while (!piece.empty()) {
+                DWORD wrote = 0;
+                const auto wanted = static_cast<DWORD>(std::min(piece.size(), largestWrite));
+                if (!WriteFile(file, piece.data(), wanted, &wrote, nullptr) || wrote == 0)
+                    return false;
+                piece.remove_prefix(wrote);
+            }
         }
+        start = end;
     }
     return true;
+}
+
+bool WriteAll(HANDLE file, Pieces pieces)
+{
+    return WriteRange(file, pieces, 0, TotalSize(pieces));
 }
 
 // Moves the file's end to `size`, lengthening or shortening it.
@@ -79,9 +92,11 @@ bool SetSize(HANDLE file, std::uint64_t size)
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-bool Rewind(HANDLE file)
+bool MoveTo(HANDLE file, std::uint64_t offset)
 {
-    return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
 }
 
 // The folder part of a full path, with its final backslash.
@@ -181,15 +196,21 @@ bool PutInPlace(const std::string& name, const std::wstring& target, const std::
 }
 
 // Overwrites the open file, after reserving its new size so that a full
-// disk fails before the first byte is touched.
+// disk fails before the first byte of the old content is touched. Moving
+// the file's end is no reservation: where the file system makes files
+// sparse (Wine on a Linux disk, for one) it takes no block. So the part of
+// the new content that lies beyond the old end is written first, into
+// blocks of its own; once it is on the disk, the rest overwrites blocks the
+// file already holds.
 void ReplaceInPlace(HANDLE file, std::uint64_t oldSize, Pieces bytes)
 {
     const std::uint64_t size = TotalSize(bytes);
-    if (size > oldSize && !SetSize(file, size)) {
+    if (size > oldSize && (!MoveTo(file, oldSize) || !WriteRange(file, bytes, oldSize, size))) {
         SetSize(file, oldSize);
         WriteFailed();
     }
-    if (!Rewind(file) || !WriteAll(file, bytes) || !SetSize(file, size) || !FlushFileBuffers(file))
+    if (!MoveTo(file, 0) || !WriteRange(file, bytes, 0, std::min(size, oldSize)) || !SetSize(file, size) ||
+        !FlushFileBuffers(file))
         WriteFailed();
 }
 
