@@ -42,6 +42,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
             ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh $<TARGET_FILE:files_tests> --gtest_filter=SmallDisk.*)
   set_tests_properties(files_tests_small_disk PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}"
     FIXTURES_REQUIRED wine TIMEOUT 300)
+  # A save keeps the file's permission bits, read on the Linux side.
+  add_test(NAME files_tests_save_keeps_mode
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/win32/save_keeps_mode.py
+            ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh $<TARGET_FILE:files_tests>)
+  set_tests_properties(files_tests_save_keeps_mode PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}"
+    FIXTURES_REQUIRED wine TIMEOUT 300)
 endif()
 
 # The common dialogs: their pure rules, then the dialogs themselves, driven

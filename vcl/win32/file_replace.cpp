@@ -6,7 +6,8 @@
 // attributes, creation time and access rights (not its owner: the new file
 // belongs to whoever saves it, as any newly made file does). The file is
 // written in place instead where a replacement would lose something or is
-// not allowed: the file has other hard links, or the folder lets us write
+// not allowed: the file has other hard links, its permission bits could not
+// be given to a new file (under Wine, always), or the folder lets us write
 // the file but not create or delete files beside it. A read-only file is
 // refused, as the system refuses to open it for writing.
 //
@@ -148,6 +149,25 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& temporary)
     return file;
 }
 
+bool RunningUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Whether a new file can take the target's place without changing who may
+// use it. On Windows, ReplaceFileW gives the new file the target's access
+// rights. Under Wine it does not, and no call can: on a Linux disk a new
+// file gets the default permission bits (0644 where the old one had 0600 or
+// 0755), Wine makes permission bits from an access list with the owner's
+// and the group's joined, and the access list it reports tells neither the
+// group's bits nor anybody's execute bit, so not even a difference can be
+// seen. Only the file itself keeps them.
+bool ReplacementKeepsAccess()
+{
+    return !RunningUnderWine();
+}
+
 // A flushed temporary file beside the target with the new content, closed.
 // Gives false (no file left behind) when the folder does not let us create
 // files; other failures are raised.
@@ -261,7 +281,8 @@ void ReplaceFileContents(const std::string& name, std::span<const std::string_vi
         CreateFailed(name, ERROR_ACCESS_DENIED);
     const std::wstring target = FinalPath(locked.get(), path);
     std::wstring temporary;
-    if (info.nNumberOfLinks == 1 && WriteTemporary(name, FolderOf(target), bytes, temporary) &&
+    if (info.nNumberOfLinks == 1 && ReplacementKeepsAccess() &&
+        WriteTemporary(name, FolderOf(target), bytes, temporary) &&
         PutInPlace(name, target, temporary, info.dwFileAttributes))
         return;
     const std::uint64_t oldSize = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;

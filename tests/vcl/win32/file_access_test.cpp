@@ -192,19 +192,23 @@ std::uint64_t FileIndex(const std::string& path)
     return known ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
 }
 
-// A save puts a new, complete file in the old one's place (so a failure
-// half-way cannot touch the old one), with the old one's attributes.
+// On Windows a save puts a new, complete file in the old one's place (so a
+// failure half-way cannot touch the old one), with the old one's attributes.
+// Under Wine a new file cannot be given the old one's permission bits, so
+// the file is written in place there (save_keeps_mode.py checks the bits).
 TEST_F(FileAccess, SaveReplacesTheFileKeepingItsAttributes)
 {
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     const std::string name = Path("hidden.txt");
     Write(name, "old");
     ASSERT_TRUE(SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     const std::uint64_t before = FileIndex(name);
     ReplaceFileContents(name, "new");
     EXPECT_EQ(Read(name), "new");
-    EXPECT_NE(FileIndex(name), before);
+    EXPECT_EQ(FileIndex(name) != before, !wine);
     EXPECT_NE(before, 0u);
     EXPECT_NE(GetFileAttributesW(Wide(name).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"hidden.txt"});
 }
 
 // A file with two names is written in place, so both names show the new
@@ -488,8 +492,9 @@ std::string Summary(const std::string& bytes)
 }
 
 // Whatever the way the file is saved (replaced, or written in place because
-// it has a second name), a disk too full for the new text fails the save with
-// "Stream write error" before a byte of the old content is lost.
+// it has a second name or runs under Wine), a disk too full for the new text
+// fails the save with "Stream write error" before a byte of the old content
+// is lost.
 TEST_F(SmallDisk, ASaveThatDoesNotFitKeepsTheOldFile)
 {
     const std::string old(8192, 'o');
@@ -501,11 +506,11 @@ TEST_F(SmallDisk, ASaveThatDoesNotFitKeepsTheOldFile)
         std::string text;
         bool fits;
     } cases[] = {
-        {"replaced, longer", false, 8192, longer, false},
-        {"written in place, longer", true, 8192, longer, false},
-        {"written in place, no room at all", true, 0, old + "n", false},
-        {"written in place, shorter", true, 0, "short", true},
-        {"replaced, just fits", false, 8192 + 4096, std::string(12288, 'n'), true},
+        {"one name, longer", false, 8192, longer, false},
+        {"second name, longer", true, 8192, longer, false},
+        {"second name, no room at all", true, 0, old + "n", false},
+        {"second name, shorter", true, 0, "short", true},
+        {"one name, just fits", false, 8192 + 4096, std::string(12288, 'n'), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -533,5 +538,25 @@ TEST_F(SmallDisk, ASaveThatDoesNotFitKeepsTheOldFile)
             names.insert(names.begin() + 1, "second.txt");
         EXPECT_EQ(Names(), names);
         TearDown();
+    }
+}
+
+// ------------------------------------------------- the file's permission
+
+// Saves over the files LISTOK_TEST_SAVE_OVER names (separated by "|");
+// win32/save_keeps_mode.py runs it on files of several permissions and
+// checks on the Linux side that each keeps its permission bits (which no
+// Windows call can read).
+TEST(SaveOver, TheFilesTheDriverNames)
+{
+    const char* names = std::getenv("LISTOK_TEST_SAVE_OVER");
+    if (names == nullptr)
+        GTEST_SKIP() << "run by win32/save_keeps_mode.py";
+    std::string_view rest = names;
+    while (!rest.empty()) {
+        const std::string name(rest.substr(0, rest.find('|')));
+        rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+        ReplaceFileContents(name, "new content\r\n");
+        EXPECT_EQ(Read(name), "new content\r\n") << name;
     }
 }
