@@ -178,6 +178,24 @@ class WindowsProgramInRussian(WindowsProgram):
         with open(os.path.join(self.folder, "out.txt"), "rb") as file:
             self.assertEqual(file.read(), TEXT_1251)
 
+    def test_the_program_ends_soon_after_its_window_closes_with_a_long_line_open(self):
+        # One line of 64 KB, which Wine's edit field takes seconds to wrap
+        # (the time grows with the square of the line's length).
+        with open(os.path.join(self.folder, "line.txt"), "wb") as file:
+            file.write(b"word " * 12800)
+        self.through_dialog("ctrl+o", self.windows_path("line.txt"))
+        self.wait_for_caption(self.windows_path("line.txt"), timeout=120)
+        self.run_tool("xdotool", "windowfocus", "--sync", self.window)
+        self.run_tool("xdotool", "key", "alt+F4")
+        # A generous bound, no measurement: the process ran on, a core busy,
+        # wrapping the line once more after its window had gone (a minute or
+        # two with 200 KB).
+        try:
+            _, errors = self.process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("the program is still running 10 s after Alt+F4")
+        self.assertEqual(self.process.returncode, 0, errors)
+
     def test_a_failed_save_shows_the_error_box_and_keeps_the_file(self):
         target = os.path.join(self.folder, "locked.txt")
         with open(target, "wb") as file:
