@@ -55,13 +55,17 @@ class WindowsProgram(unittest.TestCase):
     def run_tool(self, *command):
         return subprocess.run(command, env=self.env, check=True, stdout=subprocess.PIPE, text=True).stdout
 
-    def wait_for_window(self, title, timeout=90):
-        """The first visible window named exactly `title`; a fresh Wine
-        folder takes a while to start its services first."""
+    def windows_named(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
+                              stdout=subprocess.PIPE, text=True).stdout.split()
+
+    def wait_for_window(self, title, timeout=90, known=()):
+        """The first visible window named exactly `title`, leaving out the
+        `known` ones; a fresh Wine folder takes a while to start its
+        services first."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
-                                   stdout=subprocess.PIPE, text=True).stdout.split()
+            found = [window for window in self.windows_named(title) if window not in known]
             if found:
                 return found[0]
             if self.process.poll() is not None:
@@ -201,9 +205,11 @@ class WindowsProgramInRussian(WindowsProgram):
         with open(target, "wb") as file:
             file.write(b"old")
         os.chmod(target, 0o444)
+        # The application window carries the program's title too.
+        application_windows = self.windows_named("listok")
         self.through_dialog("ctrl+s", self.windows_path("locked.txt"))
         # The error box carries the program's title.
-        self.wait_for_window("listok", timeout=30)
+        self.wait_for_window("listok", timeout=30, known=application_windows)
         with open(target, "rb") as file:
             self.assertEqual(file.read(), b"old")
         self.assertEqual(self.run_tool("xdotool", "getwindowname", self.window).strip(), "NewDocument")
