@@ -35,6 +35,20 @@ target_link_libraries(engine_tests PRIVATE listok_engine)
 
 listok_windows_test(files_tests vcl/win32/file_access_test.cpp)
 target_link_libraries(files_tests PRIVATE listok_vcl)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # Saves on a full disk: a 64 KiB file system of the test's own (as root).
+  add_test(NAME files_tests_small_disk
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/with_small_disk.sh 65536
+            ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh $<TARGET_FILE:files_tests> --gtest_filter=SmallDisk.*)
+  set_tests_properties(files_tests_small_disk PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}"
+    FIXTURES_REQUIRED wine TIMEOUT 300)
+  # A save keeps the file's permission bits, read on the Linux side.
+  add_test(NAME files_tests_save_keeps_mode
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/win32/save_keeps_mode.py
+            ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh $<TARGET_FILE:files_tests>)
+  set_tests_properties(files_tests_save_keeps_mode PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}"
+    FIXTURES_REQUIRED wine TIMEOUT 300)
+endif()
 
 # The common dialogs: their pure rules, then the dialogs themselves, driven
 # on the X display that Wine shows its windows on (DISPLAY, as ctest is run:

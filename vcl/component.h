@@ -32,6 +32,9 @@ public:
     // The owned component of that name, or null.
     TComponent* FindComponent(const std::string& name) const;
 
+    // True while the component destroys what it owns, on its way out.
+    bool Destroying() const { return destroying_; }
+
     // Called once every stored property has been set by the form reader.
     virtual void Loaded() {}
     // Places the component inside the one the definition nests it in;

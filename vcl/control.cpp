@@ -184,7 +184,12 @@ void TWinControl::AlignControls()
 {
     int width = 0;
     int bottom = 0;
-    if (client_ == nullptr || aligning_ || !ClientAreaSize(client_, width, bottom))
+    // A container on its way out lays out nothing: its controls are going,
+    // and a control given a new size may have costly work to do for it (the
+    // system's edit field on Windows wraps its whole text anew, minutes for
+    // one long line under Wine), as when the form's menu bar goes first and
+    // its client area grows.
+    if (client_ == nullptr || aligning_ || Destroying() || !ClientAreaSize(client_, width, bottom))
         return;
     aligning_ = true;
     int top = 0;

@@ -3,6 +3,7 @@
 #include "app/win32/application_title.h"
 #include "app/win32/error_box.h"
 #include "vcl/application.h"
+#include "vcl/win32/application_window.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -38,6 +39,7 @@ ApplicationObject::ApplicationObject() : parts_(std::make_unique<Parts>())
     InitCommonControlsEx(&controls);
     p.application = std::make_unique<TApplication>();
     p.application->SetTitle(ApplicationTitleFromPath(p.module));
+    CreateApplicationWindow(p.application->Title());
     p.application->SetExceptionHandler(ShowErrorBox);
     p.application->SetShowRequest(StartupShowRequest());
 }
@@ -46,6 +48,7 @@ ApplicationObject::~ApplicationObject()
 {
     // The forms and their components go before the process does.
     parts_->application.reset();
+    DestroyApplicationWindow();
 }
 
 int ApplicationObject::StartupFailed(std::exception_ptr error)

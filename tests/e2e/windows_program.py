@@ -55,13 +55,17 @@ class WindowsProgram(unittest.TestCase):
     def run_tool(self, *command):
         return subprocess.run(command, env=self.env, check=True, stdout=subprocess.PIPE, text=True).stdout
 
-    def wait_for_window(self, title, timeout=90):
-        """The first visible window named exactly `title`; a fresh Wine
-        folder takes a while to start its services first."""
+    def windows_named(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
+                              stdout=subprocess.PIPE, text=True).stdout.split()
+
+    def wait_for_window(self, title, timeout=90, known=()):
+        """The first visible window named exactly `title`, leaving out the
+        `known` ones; a fresh Wine folder takes a while to start its
+        services first."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
-                                   stdout=subprocess.PIPE, text=True).stdout.split()
+            found = [window for window in self.windows_named(title) if window not in known]
             if found:
                 return found[0]
             if self.process.poll() is not None:
@@ -178,14 +182,34 @@ class WindowsProgramInRussian(WindowsProgram):
         with open(os.path.join(self.folder, "out.txt"), "rb") as file:
             self.assertEqual(file.read(), TEXT_1251)
 
+    def test_the_program_ends_soon_after_its_window_closes_with_a_long_line_open(self):
+        # One line of 64 KB, which Wine's edit field takes seconds to wrap
+        # (the time grows with the square of the line's length).
+        with open(os.path.join(self.folder, "line.txt"), "wb") as file:
+            file.write(b"word " * 12800)
+        self.through_dialog("ctrl+o", self.windows_path("line.txt"))
+        self.wait_for_caption(self.windows_path("line.txt"), timeout=120)
+        self.run_tool("xdotool", "windowfocus", "--sync", self.window)
+        self.run_tool("xdotool", "key", "alt+F4")
+        # A generous bound, no measurement: the process ran on, a core busy,
+        # wrapping the line once more after its window had gone (a minute or
+        # two with 200 KB).
+        try:
+            _, errors = self.process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("the program is still running 10 s after Alt+F4")
+        self.assertEqual(self.process.returncode, 0, errors)
+
     def test_a_failed_save_shows_the_error_box_and_keeps_the_file(self):
         target = os.path.join(self.folder, "locked.txt")
         with open(target, "wb") as file:
             file.write(b"old")
         os.chmod(target, 0o444)
+        # The application window carries the program's title too.
+        application_windows = self.windows_named("listok")
         self.through_dialog("ctrl+s", self.windows_path("locked.txt"))
         # The error box carries the program's title.
-        self.wait_for_window("listok", timeout=30)
+        self.wait_for_window("listok", timeout=30, known=application_windows)
         with open(target, "rb") as file:
             self.assertEqual(file.read(), b"old")
         self.assertEqual(self.run_tool("xdotool", "getwindowname", self.window).strip(), "NewDocument")

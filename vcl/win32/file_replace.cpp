@@ -6,7 +6,8 @@
 // attributes, creation time and access rights (not its owner: the new file
 // belongs to whoever saves it, as any newly made file does). The file is
 // written in place instead where a replacement would lose something or is
-// not allowed: the file has other hard links, or the folder lets us write
+// not allowed: the file has other hard links, its permission bits could not
+// be given to a new file (under Wine, always), or the folder lets us write
 // the file but not create or delete files beside it. A read-only file is
 // refused, as the system refuses to open it for writing.
 //
@@ -54,21 +55,34 @@ std::uint64_t TotalSize(Pieces pieces)
     return size;
 }
 
-// Writes the pieces one after another at the file's current position.
-bool WriteAll(HANDLE file, Pieces pieces)
+// Writes bytes `from` to `to` (not included) of the pieces, one after
+// another, at the file's current position.
+bool WriteRange(HANDLE file, Pieces pieces, std::uint64_t from, std::uint64_t to)
 {
     // One request writes at most what a DWORD counts; a gigabyte at a time.
     constexpr std::size_t largestWrite = std::size_t{1} << 30;
+    std::uint64_t start = 0; // of the piece in hand
     for (std::string_view piece : pieces) {
-        while (!piece.empty()) {
-            DWORD wrote = 0;
-            const auto wanted = static_cast<DWORD>(std::min(piece.size(), largestWrite));
-            if (!WriteFile(file, piece.data(), wanted, &wrote, nullptr) || wrote == 0)
-                return false;
-            piece.remove_prefix(wrote);
+        const std::uint64_t end = start + piece.size();
+        if (end > from && start < to) {
+            piece = piece.substr(static_cast<std::size_t>(std::max(from, start) - start),
+                                 static_cast<std::size_t>(std::min(to, end) - std::max(from, start)));
+            while (!piece.empty()) {
+                DWORD wrote = 0;
+                const auto wanted = static_cast<DWORD>(std::min(piece.size(), largestWrite));
+                if (!WriteFile(file, piece.data(), wanted, &wrote, nullptr) || wrote == 0)
+                    return false;
+                piece.remove_prefix(wrote);
+            }
         }
+        start = end;
     }
     return true;
+}
+
+bool WriteAll(HANDLE file, Pieces pieces)
+{
+    return WriteRange(file, pieces, 0, TotalSize(pieces));
 }
 
 // Moves the file's end to `size`, lengthening or shortening it.
@@ -79,9 +93,11 @@ bool SetSize(HANDLE file, std::uint64_t size)
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-bool Rewind(HANDLE file)
+bool MoveTo(HANDLE file, std::uint64_t offset)
 {
-    return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0;
 }
 
 // The folder part of a full path, with its final backslash.
@@ -133,6 +149,25 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& temporary)
     return file;
 }
 
+bool RunningUnderWine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Whether a new file can take the target's place without changing who may
+// use it. On Windows, ReplaceFileW gives the new file the target's access
+// rights. Under Wine it does not, and no call can: on a Linux disk a new
+// file gets the default permission bits (0644 where the old one had 0600 or
+// 0755), Wine makes permission bits from an access list with the owner's
+// and the group's joined, and the access list it reports tells neither the
+// group's bits nor anybody's execute bit, so not even a difference can be
+// seen. Only the file itself keeps them.
+bool ReplacementKeepsAccess()
+{
+    return !RunningUnderWine();
+}
+
 // A flushed temporary file beside the target with the new content, closed.
 // Gives false (no file left behind) when the folder does not let us create
 // files; other failures are raised.
@@ -181,15 +216,21 @@ bool PutInPlace(const std::string& name, const std::wstring& target, const std::
 }
 
 // Overwrites the open file, after reserving its new size so that a full
-// disk fails before the first byte is touched.
+// disk fails before the first byte of the old content is touched. Moving
+// the file's end is no reservation: where the file system makes files
+// sparse (Wine on a Linux disk, for one) it takes no block. So the part of
+// the new content that lies beyond the old end is written first, into
+// blocks of its own; once it is on the disk, the rest overwrites blocks the
+// file already holds.
 void ReplaceInPlace(HANDLE file, std::uint64_t oldSize, Pieces bytes)
 {
     const std::uint64_t size = TotalSize(bytes);
-    if (size > oldSize && !SetSize(file, size)) {
+    if (size > oldSize && (!MoveTo(file, oldSize) || !WriteRange(file, bytes, oldSize, size))) {
         SetSize(file, oldSize);
         WriteFailed();
     }
-    if (!Rewind(file) || !WriteAll(file, bytes) || !SetSize(file, size) || !FlushFileBuffers(file))
+    if (!MoveTo(file, 0) || !WriteRange(file, bytes, 0, std::min(size, oldSize)) || !SetSize(file, size) ||
+        !FlushFileBuffers(file))
         WriteFailed();
 }
 
@@ -240,7 +281,8 @@ void ReplaceFileContents(const std::string& name, std::span<const std::string_vi
         CreateFailed(name, ERROR_ACCESS_DENIED);
     const std::wstring target = FinalPath(locked.get(), path);
     std::wstring temporary;
-    if (info.nNumberOfLinks == 1 && WriteTemporary(name, FolderOf(target), bytes, temporary) &&
+    if (info.nNumberOfLinks == 1 && ReplacementKeepsAccess() &&
+        WriteTemporary(name, FolderOf(target), bytes, temporary) &&
         PutInPlace(name, target, temporary, info.dwFileAttributes))
         return;
     const std::uint64_t oldSize = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;

@@ -4,6 +4,7 @@
 #include "vcl/exceptions.h"
 #include "vcl/form_native.h"
 #include "vcl/menu.h"
+#include "vcl/win32/application_window.h"
 #include "vcl/win32/form_window.h"
 #include "vcl/win32/gdi_bridge.h"
 #include "vcl/win32/wide_text.h"
@@ -120,6 +121,7 @@ void TForm::ShowAs(TWindowState state)
     WindowState = state;
     const HWND frame = Window();
     ShowWindow(frame, state == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    ShowApplicationEntry();
     SetForegroundWindow(frame);
     // The form names no active control: the first one in keyboard order
     // gets the focus.
@@ -131,7 +133,9 @@ void TForm::ShowAs(TWindowState state)
 void TForm::ShowMinimizedInactive()
 {
     WindowState = wsMinimized;
-    ShowWindow(Window(), SW_SHOWMINNOACTIVE);
+    // Only the task-bar entry is shown; restoring it shows the window.
+    Window();
+    MinimizeApplication(false);
 }
 
 void TForm::Close()

@@ -1,6 +1,7 @@
 #include "vcl/form.h"
 
 #include "vcl/application.h"
+#include "vcl/win32/application_window.h"
 #include "vcl/win32/form_window.h"
 #include "vcl/win32/gdi_bridge.h"
 #include "vcl/win32/wide_text.h"
@@ -50,6 +51,14 @@ LRESULT FrameMessage(HWND frame, TForm& form, UINT message, WPARAM wParam, LPARA
         // The frame itself takes no keys: its control gets the focus.
         RestoreFocus(frame, form);
         return 0;
+    case WM_SYSCOMMAND:
+        // The main window is minimised with the application, to its one
+        // task-bar entry.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application().MainForm() == &form) {
+            MinimizeApplication();
+            return 0;
+        }
+        return DefWindowProcW(frame, message, wParam, lParam);
     case WM_CLOSE:
         // No close query is asked: there is no handler that could refuse.
         ShowWindow(frame, SW_HIDE);
@@ -132,8 +141,8 @@ HWND CreateFormFrame(TForm& form, HWND client)
     RegisterWindowClass(className, FrameProcedure, true);
     const HWND frame = CreateWindowExW(WS_EX_CONTROLPARENT, className.c_str(), ToWide(form.Caption()).c_str(),
                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
-                                       form.Width(), form.Height(), nullptr, nullptr, GetModuleHandleW(nullptr),
-                                       &form);
+                                       form.Width(), form.Height(), ApplicationWindow(), nullptr,
+                                       GetModuleHandleW(nullptr), &form);
     SetParent(client, frame);
     RECT area;
     GetClientRect(frame, &area);

@@ -12,5 +12,6 @@ class TForm;
 HWND CreateFormClient(TForm& form);
 
 // Makes the frame at the form's stored outer bounds, with its caption and
-// the program's icon, and moves the client window into it.
+// the program's icon, owned by the application window (so that it has no
+// task-bar entry of its own), and moves the client window into it.
 HWND CreateFormFrame(TForm& form, HWND client);

@@ -1,12 +1,14 @@
 // The menu bar on a form, driven through the program's own message loop: a
 // shortcut key posted to the focused control runs the item and never
-// reaches the control, other keys do, and a chosen command runs its item.
+// reaches the control, other keys do, and a chosen command runs its item;
+// and a form that goes with its menu bar lays out its controls no more.
 
 #include "ui/main_menu.h"
 #include "vcl/form.h"
 #include "vcl/published.h"
 #include "ui/win32/native_menu_item.h"
 #include "vcl/win32/message_filters.h"
+#include "vcl/win32/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,61 @@ TEST(MenuPicture, TransparentPixelsShowTheRowsBackgroundPlainAndChosen)
         EXPECT_EQ(look->black, 72) << "chosen " << chosen;
         EXPECT_EQ(look->other, 0) << "chosen " << chosen;
     }
+}
+
+// A control that counts the sizes it is given.
+int sizesSeen = 0;
+
+LRESULT CALLBACK SizeCountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SIZE)
+        ++sizesSeen;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class TSizeCounter : public TWinControl {
+public:
+    explicit TSizeCounter(TComponent* owner) : TWinControl(owner, Create()) {}
+
+private:
+    static HWND Create()
+    {
+        static const bool registered = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = SizeCountingProcedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"ListokSizeCounter";
+            return RegisterClassW(&windowClass) != 0;
+        }();
+        EXPECT_TRUE(registered);
+        return CreateWindowExW(0, L"ListokSizeCounter", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, ParkingWindow(),
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+};
+
+// The menu bar goes before the controls made ahead of it, and the client
+// area grows by its height. A control filling it is not given that new
+// size: the text area would wrap its whole text anew, for nothing (a minute
+// or two with one long line under Wine, after the window had closed).
+TEST(MenuFormDestruction, TheControlsAreNotLaidOutAgainWhenTheMenuBarGoes)
+{
+    auto* form = new MenuForm;
+    form->SetBounds(10, 10, 400, 300);
+    form->Window();
+    auto* fill = new TSizeCounter(form);
+    fill->SetParent(form);
+    fill->SetAlign(alClient);
+    auto* menu = new TMainMenu(form);
+    auto* heading = new TMenuItem(form);
+    heading->SetCaption("Файл");
+    menu->Items().Add(heading);
+    form->SetMenu(menu);
+    const int heightWithMenu = fill->Height();
+    ASSERT_GT(heightWithMenu, 0);
+    ASSERT_NE(GetMenu(form->Window()), nullptr);
+    sizesSeen = 0;
+    delete form;
+    EXPECT_EQ(sizesSeen, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,19 +192,23 @@ std::uint64_t FileIndex(const std::string& path)
     return known ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
 }
 
-// A save puts a new, complete file in the old one's place (so a failure
-// half-way cannot touch the old one), with the old one's attributes.
+// On Windows a save puts a new, complete file in the old one's place (so a
+// failure half-way cannot touch the old one), with the old one's attributes.
+// Under Wine a new file cannot be given the old one's permission bits, so
+// the file is written in place there (save_keeps_mode.py checks the bits).
 TEST_F(FileAccess, SaveReplacesTheFileKeepingItsAttributes)
 {
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     const std::string name = Path("hidden.txt");
     Write(name, "old");
     ASSERT_TRUE(SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     const std::uint64_t before = FileIndex(name);
     ReplaceFileContents(name, "new");
     EXPECT_EQ(Read(name), "new");
-    EXPECT_NE(FileIndex(name), before);
+    EXPECT_EQ(FileIndex(name) != before, !wine);
     EXPECT_NE(before, 0u);
     EXPECT_NE(GetFileAttributesW(Wide(name).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"hidden.txt"});
 }
 
 // A file with two names is written in place, so both names show the new
@@ -406,4 +411,152 @@ TEST(ExpandFileName, AbsoluteAndCleanedWithoutTouchingTheDisk)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandFileName(c.name), c.expanded) << c.name;
+}
+
+// ---------------------------------------------------------- a full disk
+
+namespace {
+
+// A small disk of its own, mounted by the test's wrapper (only root can)
+// and named by LISTOK_TEST_SMALL_DISK as a Linux path, which Wine shows
+// on drive Z:. Each case fills it, leaving the room it asks for.
+class SmallDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* folder = std::getenv("LISTOK_TEST_SMALL_DISK");
+        if (folder == nullptr)
+            GTEST_SKIP() << "needs a small disk of its own, which only root can mount";
+        folder_ = std::string("Z:") + folder;
+        std::replace(folder_.begin(), folder_.end(), '/', '\\');
+    }
+    void TearDown() override
+    {
+        for (const std::string& leaf : Names())
+            DeleteFileW(Wide(Path(leaf)).c_str());
+    }
+
+    // The names on the disk, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(Wide(Path("*")).c_str(), &found);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(Utf8(name));
+        }
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Path(const std::string& leaf) const { return folder_ + "\\" + leaf; }
+
+    // Fills the disk, then frees `room` bytes (whole pages) of the filling.
+    void LeaveRoom(std::size_t room) const
+    {
+        const HANDLE filler = CreateFileW(Wide(Path("filler")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(filler, INVALID_HANDLE_VALUE);
+        const std::string page(4096, 'f');
+        LONGLONG filled = 0;
+        DWORD wrote = 0;
+        while (WriteFile(filler, page.data(), static_cast<DWORD>(page.size()), &wrote, nullptr) && wrote > 0)
+            filled += wrote;
+        LARGE_INTEGER end{};
+        end.QuadPart = filled - static_cast<LONGLONG>(room);
+        const bool freed = room == 0 || (end.QuadPart >= 0 && SetFilePointerEx(filler, end, nullptr, FILE_BEGIN) &&
+                                         SetEndOfFile(filler));
+        CloseHandle(filler);
+        ASSERT_TRUE(freed) << "the disk is too small for the room asked";
+    }
+
+    std::string folder_;
+};
+
+} // namespace
+
+// Long runs of one byte, told briefly: "8192 x 'o'", or the runs in turn.
+std::string Summary(const std::string& bytes)
+{
+    std::string summary;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = std::min(bytes.find_first_not_of(bytes[at], at), bytes.size());
+        summary += (summary.empty() ? "" : " + ") + std::to_string(end - at) + " x " +
+                   (bytes[at] == '\0' ? std::string("NUL") : std::string(1, bytes[at]));
+        at = end;
+    }
+    return summary.empty() ? "nothing" : summary;
+}
+
+// Whatever the way the file is saved (replaced, or written in place because
+// it has a second name or runs under Wine), a disk too full for the new text
+// fails the save with "Stream write error" before a byte of the old content
+// is lost.
+TEST_F(SmallDisk, ASaveThatDoesNotFitKeepsTheOldFile)
+{
+    const std::string old(8192, 'o');
+    const std::string longer(20000, 'n');
+    const struct {
+        const char* what;
+        bool secondName;
+        std::size_t room;
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {"one name, longer", false, 8192, longer, false},
+        {"second name, longer", true, 8192, longer, false},
+        {"second name, no room at all", true, 0, old + "n", false},
+        {"second name, shorter", true, 0, "short", true},
+        {"one name, just fits", false, 8192 + 4096, std::string(12288, 'n'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string story = Path("story.txt");
+        Write(story, old);
+        if (c.secondName) {
+            ASSERT_TRUE(CreateHardLinkW(Wide(Path("second.txt")).c_str(), Wide(story).c_str(), nullptr));
+        }
+        LeaveRoom(c.room);
+        try {
+            ReplaceFileContents(story, c.text);
+            EXPECT_TRUE(c.fits) << "saved";
+        } catch (const EWriteError& error) {
+            EXPECT_FALSE(c.fits) << error.Message();
+            EXPECT_EQ(error.Message(), "Stream write error");
+        }
+        const std::string after = c.fits ? c.text : old;
+        EXPECT_EQ(Summary(Read(story)), Summary(after));
+        if (c.secondName) {
+            EXPECT_EQ(Summary(Read(Path("second.txt"))), Summary(after));
+        }
+        // No temporary file is left filling the disk.
+        std::vector<std::string> names{"filler", "story.txt"};
+        if (c.secondName)
+            names.insert(names.begin() + 1, "second.txt");
+        EXPECT_EQ(Names(), names);
+        TearDown();
+    }
+}
+
+// ------------------------------------------------- the file's permission
+
+// Saves over the files LISTOK_TEST_SAVE_OVER names (separated by "|");
+// win32/save_keeps_mode.py runs it on files of several permissions and
+// checks on the Linux side that each keeps its permission bits (which no
+// Windows call can read).
+TEST(SaveOver, TheFilesTheDriverNames)
+{
+    const char* names = std::getenv("LISTOK_TEST_SAVE_OVER");
+    if (names == nullptr)
+        GTEST_SKIP() << "run by win32/save_keeps_mode.py";
+    std::string_view rest = names;
+    while (!rest.empty()) {
+        const std::string name(rest.substr(0, rest.find('|')));
+        rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+        ReplaceFileContents(name, "new content\r\n");
+        EXPECT_EQ(Read(name), "new content\r\n") << name;
+    }
 }

@@ -7,6 +7,7 @@
 #include "vcl/exceptions.h"
 #include "vcl/form.h"
 #include "vcl/form_builder.h"
+#include "vcl/win32/application_window.h"
 #include "vcl/win32/gdi_bridge.h"
 #include "vcl/win32/message_filters.h"
 #include "vcl/win32/window_messages.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,82 @@ TEST(Application, TheCloseRoadEndsTheLoopOnceFiltersHaveSeenTheMessage)
     EXPECT_TRUE(filtered);
     EXPECT_TRUE(application.Terminated());
     EXPECT_FALSE(IsWindowVisible(form->Window()));
+}
+
+struct TitleSearch {
+    std::wstring title;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTitled(HWND window, LPARAM context)
+{
+    auto& search = *reinterpret_cast<TitleSearch*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && WindowText(window) == search.title)
+        search.found.push_back(window);
+    return TRUE;
+}
+
+// The top-level windows of this process that carry `title`.
+std::vector<HWND> TopLevelWindowsTitled(const std::wstring& title)
+{
+    TitleSearch search{title, {}};
+    EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// One hidden application window, titled with the application title, owns
+// the main window and carries the task-bar entry (a window that is owned
+// has none); minimising, restoring and closing go through it.
+TEST(ApplicationWindow, OwnsTheMainWindowAndTakesItsMinimiseRestoreAndClose)
+{
+    {
+        TApplication application;
+        application.SetTitle("Texttool");
+        CreateApplicationWindow(application.Title()); // as the application object does
+        TTestForm* form = nullptr;
+        application.CreateForm(form);
+        form->ShowAs(wsNormal);
+        const HWND frame = form->Window();
+        const std::vector<HWND> titled = TopLevelWindowsTitled(L"Texttool");
+        ASSERT_EQ(titled.size(), 1u);
+        const HWND entry = titled[0];
+        EXPECT_EQ(GetWindow(frame, GW_OWNER), entry);
+        EXPECT_EQ(GetWindow(entry, GW_OWNER), nullptr);
+        EXPECT_EQ(GetAncestor(frame, GA_PARENT), GetDesktopWindow());
+        EXPECT_EQ(GetWindowLongPtrW(frame, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+        EXPECT_EQ(WindowText(frame), L"Test form");
+        // Shown for its task-bar entry's sake, yet of no size.
+        EXPECT_TRUE(IsWindowVisible(entry));
+        const RECT entryRect = WindowRect(entry);
+        EXPECT_EQ(entryRect.right - entryRect.left, 0);
+
+        SendMessageW(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_FALSE(IsWindowVisible(frame));
+        EXPECT_TRUE(IsIconic(entry));
+        SendMessageW(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(IsWindowVisible(frame));
+        EXPECT_FALSE(IsIconic(frame));
+        EXPECT_FALSE(IsIconic(entry));
+
+        // Started minimised: only the entry; restored, the window in its
+        // normal state.
+        ShowWindow(frame, SW_HIDE);
+        form->ShowMinimizedInactive();
+        EXPECT_FALSE(IsWindowVisible(frame));
+        EXPECT_TRUE(IsIconic(entry));
+        SendMessageW(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(IsWindowVisible(frame));
+        EXPECT_EQ(form->WindowState, wsNormal);
+
+        // Closing the entry takes the close road.
+        PostMessageW(entry, WM_CLOSE, 0, 0);
+        application.Run();
+        EXPECT_TRUE(application.Terminated());
+    }
+    DestroyApplicationWindow();
+    EXPECT_TRUE(TopLevelWindowsTitled(L"Texttool").empty());
 }
 
 TEST(FormResource, ADefinitionIsReadFromTheProgramsResources)
