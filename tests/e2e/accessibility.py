@@ -257,13 +257,9 @@ class Accessibility(ProgramInDocuments):
     def start_window_manager(self):
         """Openbox, which frames the program's windows and activates them as a
         desktop does; the main window has the keyboard again afterwards."""
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        manager = self.session.start_window_manager(self.window)
         self.addCleanup(manager.wait)
         self.addCleanup(manager.terminate)
-        time.sleep(1.0)
-        self.session.xdotool("windowactivate", "--sync", str(self.window))
-        self.session.wait_for_focus(self.window)
 
     def open_by_typed_path(self, name):
         """Ctrl+O, the file's path typed into the dialog, Enter; returns when

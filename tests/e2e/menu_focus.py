@@ -4,7 +4,6 @@ window manager (openbox), where the window is framed and activated by it."""
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -60,14 +59,9 @@ class MenuFocus(ProgramInDocuments):
     @unittest.skipIf(shutil.which("openbox") is None, "openbox is not installed")
     def test_under_a_window_manager(self):
         self.start_program(PROGRAM, {})
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        manager = self.session.start_window_manager(self.window)
         self.addCleanup(manager.wait)
         self.addCleanup(manager.terminate)
-        # The manager frames the window and gives it the focus again.
-        time.sleep(1.0)
-        self.session.xdotool("windowactivate", "--sync", str(self.window))
-        self.session.wait_for_focus(self.window)
         self.check_highlight_follows_the_keyboard()
 
 

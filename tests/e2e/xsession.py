@@ -97,6 +97,17 @@ class XSession:
                                  stderr=subprocess.DEVNULL, text=True).stdout.strip()
         return int(focused) if focused else None
 
+    def start_window_manager(self, window_id):
+        """Starts openbox, which frames the windows and activates them as a
+        desktop does, and waits until `window_id` has the keyboard again.
+        The caller stops the returned process."""
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        self.xdotool("windowactivate", "--sync", str(window_id))
+        self.wait_for_focus(window_id)
+        return manager
+
     def wait_for_focus(self, window_id, timeout=10):
         """Waits until the window has the keyboard focus, so that the next
         key press goes to it."""

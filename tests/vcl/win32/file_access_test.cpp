@@ -36,6 +36,22 @@ std::string Utf8(const std::wstring& wide)
     return utf8;
 }
 
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> SortedNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(Utf8(name));
+    }
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A fresh folder of its own for each test, removed with all it holds.
 class FileAccess : public ::testing::Test {
 protected:
@@ -55,17 +71,7 @@ protected:
     // The names in the test's folder, sorted.
     std::vector<std::string> Listing() const
     {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAW found{};
-        const HANDLE search = FindFirstFileW(Wide(folder_ + "\\*").c_str(), &found);
-        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..")
-                names.push_back(Utf8(name));
-        }
-        FindClose(search);
-        std::sort(names.begin(), names.end());
-        return names;
+        return SortedNamesIn(folder_);
     }
 
     static void RemoveTree(const std::wstring& path)
@@ -439,17 +445,7 @@ protected:
     // The names on the disk, sorted.
     std::vector<std::string> Names() const
     {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAW found{};
-        const HANDLE search = FindFirstFileW(Wide(Path("*")).c_str(), &found);
-        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..")
-                names.push_back(Utf8(name));
-        }
-        FindClose(search);
-        std::sort(names.begin(), names.end());
-        return names;
+        return SortedNamesIn(folder_);
     }
 
     std::string Path(const std::string& leaf) const { return folder_ + "\\" + leaf; }

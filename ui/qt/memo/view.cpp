@@ -196,18 +196,28 @@ QRect MemoView::CharacterRect(std::size_t offset) const
     return rect.toAlignedRect();
 }
 
-std::size_t MemoView::OffsetAt(QPoint point) const
+std::optional<VisualLine> MemoView::LineAtHeight(int height, bool* belowText) const
 {
     const int pitch = layout_->LineHeight();
-    const int y = point.y() - TopGap();
+    const int y = height - TopGap();
     const long long row = y >= 0 ? y / pitch : -((-y + pitch - 1) / pitch);
     long long moved = 0;
     const VisualLine line = layout_->Move(TopLine(), row, &moved);
+    *belowText = row >= 0;
+    if (moved != row)
+        return std::nullopt;
+    return line;
+}
+
+std::size_t MemoView::OffsetAt(QPoint point) const
+{
+    bool belowText = false;
+    const std::optional<VisualLine> line = LineAtHeight(point.y(), &belowText);
     // Above the first line is the start of the text, below the last its
     // end, wherever the point is across.
-    if (moved != row)
-        return row < 0 ? 0 : store_.Size();
-    return layout_->OffsetAtX(line, point.x() - DocumentMargin);
+    if (!line)
+        return belowText ? store_.Size() : 0;
+    return layout_->OffsetAtX(*line, point.x() - DocumentMargin);
 }
 
 std::size_t MemoView::TopOffset() const

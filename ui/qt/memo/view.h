@@ -107,6 +107,9 @@ public:
     QRect CharacterRect(std::size_t offset) const;
     // The caret position nearest to `point`.
     std::size_t OffsetAt(QPoint point) const;
+    // The visual line at a height in the view, or none where the text ends
+    // before it (above the first line, or below the last: belowText).
+    std::optional<VisualLine> LineAtHeight(int height, bool* belowText) const;
     // The byte offset of the first character on the top visual line.
     std::size_t TopOffset() const;
 

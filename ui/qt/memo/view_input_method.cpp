@@ -181,14 +181,11 @@ std::optional<int> MemoView::PreeditPositionAt(QPoint point) const
 {
     if (preedit_.isEmpty())
         return std::nullopt;
-    const int pitch = layout_->LineHeight();
-    const int y = point.y() - TopGap();
-    const long long row = y >= 0 ? y / pitch : -((-y + pitch - 1) / pitch);
-    long long moved = 0;
-    const VisualLine line = layout_->Move(TopLine(), row, &moved);
-    if (moved != row)
+    bool belowText = false;
+    const std::optional<VisualLine> line = LineAtHeight(point.y(), &belowText);
+    if (!line)
         return std::nullopt;
-    return layout_->PreeditHit(line, point.x() - DocumentMargin);
+    return layout_->PreeditHit(*line, point.x() - DocumentMargin);
 }
 
 QVariant MemoView::inputMethodQuery(Qt::InputMethodQuery query) const
