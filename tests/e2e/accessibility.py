@@ -209,10 +209,20 @@ class Accessibility(ProgramInDocuments):
         self.frame(self.run_program("C.UTF-8"))
         events = Events("focus:", "object:state-changed:focused")
         self.addCleanup(events.stop)
-        self.session.xdotool("key", "alt+Cyrillic_ef")
-        events.wait("the first row of Файл focused",
-                    lambda seen: any(role == "menu item" and name == "Новый" and (kind == "focus:" or one == 1)
-                                     for kind, role, name, one, _, _ in seen))
+        first_row_focused = lambda seen: any(role == "menu item" and name == "Новый" and (kind == "focus:" or one == 1)
+                                             for kind, role, name, one, _, _ in seen)
+        # xdotool types a letter outside the keyboard map by mapping a spare
+        # key for it for a moment; under load the program can read the key
+        # before the new map. Such a lost key is tried again; a key that
+        # arrives and opens nothing still fails on the last try.
+        for tries_left in (2, 1, 0):
+            self.session.xdotool("key", "alt+Cyrillic_ef")
+            try:
+                events.wait("the first row of Файл focused", first_row_focused, timeout=4 if tries_left else 10)
+                break
+            except AssertionError:
+                if not tries_left or events.seen:
+                    raise
         self.session.xdotool("key", "Escape")
 
     def test_a_toolbar_button_pressed_through_its_action_runs_its_command(self):
