@@ -258,6 +258,10 @@ std::vector<PreeditCase> Cases()
          {{QString::fromUtf16(u"hanja"), {}, 0, false, SegmentFormats(5, 0, 5)},
           {QString::fromUtf16(u"韓"), {}, 0, false, SegmentFormats(1, 0, 1)}, Commit(u"韓")},
          true},
+        // The caret behind combining marks: the composition goes after the
+        // whole character.
+        {"BehindCombiningMarks", u"e\u0301e\u0301e\u0301 abc", Steps().Key(Qt::Key_Home).Key(Qt::Key_Right, {}, 2),
+         {Preedit(u"ni"), Preedit(u"nihao"), Commit(u"\u4F60")}},
         {"RightAlignedWrappingWithFormats", u"hello world", Steps().Align(Qt::AlignRight).Key(Qt::Key_End),
          {{QString::fromUtf16(u"nihaozhongguonihaozhongguonihao"), {}, 31, false, SegmentFormats(31, 5, 8)},
           Commit(u"你好中国")},
