@@ -10,10 +10,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh)
-  # Wine makes its folder on first use; one test does it before the others.
+  # One Wine server serves every test, from the first to the last; it makes
+  # the build's Wine folder on first use.
   set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
-  add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine.sh cmd /c exit)
+  add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_server.sh start)
   set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}" FIXTURES_SETUP wine TIMEOUT 300)
+  add_test(NAME wine_server_stop COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_server.sh stop)
+  set_tests_properties(wine_server_stop PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}" FIXTURES_CLEANUP wine TIMEOUT 60)
 endif()
 
 function(listok_windows_test name)
