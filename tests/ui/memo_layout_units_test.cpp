@@ -12,7 +12,9 @@
 
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -290,6 +292,47 @@ TEST(MemoLayoutCache, AfterEditsKeptUnitsAnswerAsFreshOnes)
         fresh.SetWidth(300);
         ASSERT_EQ(lines(kept), lines(fresh));
     }
+}
+
+// A Latin composition at the start of a long Hebrew paragraph turns every
+// unit of it round, not only the one that shows it, and its end turns them
+// back: kept units answer as those of a layout made afresh each time.
+TEST(MemoLayoutCache, ACompositionThatTurnsALongParagraphTurnsAllItsUnits)
+{
+    TextStore store(Utf8CodePage());
+    store.Adopt("first\r\n" + std::string("שלום ") + Words(70 * KiB, 8) + "\r\nlast");
+    const std::size_t start = store.ParagraphStartAt(1);
+    const auto lines = [&](MemoLayout& layout) {
+        std::vector<std::pair<std::size_t, qreal>> all;
+        for (VisualLine line = layout.LineAt(0);; line = layout.Move(line, 1)) {
+            all.emplace_back(layout.LineStart(line), layout.CursorX(layout.LineStart(line) + 1));
+            if (layout.IsLast(line))
+                return all;
+        }
+    };
+    const auto made = [&](bool composing) {
+        auto layout = std::make_unique<MemoLayout>(store);
+        layout->SetWidth(300);
+        if (composing)
+            layout->SetPreedit(start, "nihao", {});
+        return layout;
+    };
+    MemoLayout kept(store);
+    kept.SetWidth(300);
+    const auto before = lines(kept);
+    ASSERT_GT(kept.UnitAt(store.ParagraphEnd(start)).start, kept.UnitAt(start).end) << "one unit only";
+    kept.SetPreedit(start, "nihao", {});
+    const auto composing = lines(kept);
+    EXPECT_EQ(composing, lines(*made(true)));
+    // The last unit of the paragraph, far from the composition, runs the other way.
+    const std::size_t lastUnit = kept.UnitAt(store.ParagraphEnd(start)).start;
+    const auto inLastUnit = [&](const std::vector<std::pair<std::size_t, qreal>>& all) {
+        return *std::find_if(all.begin(), all.end(), [&](const auto& line) { return line.first >= lastUnit; });
+    };
+    EXPECT_NE(inLastUnit(composing).second, inLastUnit(before).second);
+    kept.ClearPreedit();
+    EXPECT_EQ(lines(kept), before);
+    EXPECT_EQ(lines(kept), lines(*made(false)));
 }
 
 TEST(MemoLayoutCache, ASettingLaysOutAgainOnlyWhenItChanges)

@@ -132,10 +132,10 @@ Placement PlacementOf(MemoView& view)
     MemoLayout& layout = view.Layout();
     placement.lines = layout.LineCount(layout.UnitAt(view.Caret()).start);
     const std::size_t caret = view.Caret();
-    // The texts hold one byte a character behind the caret.
     const TextStore& store = view.Store();
-    if (caret + 1 < store.Size() && store.At(caret) != '\r' && store.At(caret + 1) != '\r')
-        placement.behind = view.CharacterRect(caret + 1).topLeft();
+    const std::size_t next = layout.NextCursorPosition(caret, QTextLayout::SkipCharacters);
+    if (next < store.Size() && store.At(caret) != '\r' && store.At(next) != '\r')
+        placement.behind = QPoint(qFloor(MemoView::DocumentMargin + layout.CursorX(next)), view.CharacterRect(next).top());
     return placement;
 }
 
@@ -211,6 +211,7 @@ std::u16string Lines(int count)
 }
 
 const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+const std::u16string Hebrew = u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
 
 std::vector<PreeditCase> Cases()
 {
@@ -262,6 +263,18 @@ std::vector<PreeditCase> Cases()
         // whole character.
         {"BehindCombiningMarks", u"e\u0301e\u0301e\u0301 abc", Steps().Key(Qt::Key_Home).Key(Qt::Key_Right, {}, 2),
          {Preedit(u"ni"), Preedit(u"nihao"), Commit(u"\u4F60")}},
+        // Right to left: a composition counts in its paragraph's direction
+        // where it stands, as its commit will. At the start of a Hebrew
+        // paragraph a Latin one turns the paragraph round; further on it
+        // does not; a Hebrew one turns a Latin paragraph round.
+        {"AtTheStartOfARightToLeftParagraph", Hebrew, Steps().Key(Qt::Key_Home).Key(Qt::Key_Right, {}, 3),
+         {Preedit(u"n"), Preedit(u"nihao"), Commit(u"\u4F60")}},
+        {"InARightToLeftParagraph", Hebrew, Steps().Key(Qt::Key_Home).Key(Qt::Key_Left, {}, 6),
+         {Preedit(u"n"), Preedit(u"nihao", 2), Commit(u"\u4F60")}},
+        {"RightToLeftAtTheStartOfALatinParagraph", u"hello world", Steps().Key(Qt::Key_Home),
+         {Preedit(u"\u05E9"), Preedit(u"\u05E9\u05DC\u05D5\u05DD", 1), Commit(u"\u05E9\u05DC\u05D5\u05DD")}},
+        {"InAParagraphWithoutSpaces", std::u16string(150, u'x'), Steps().Key(Qt::Key_Home).Key(Qt::Key_Right, {}, 40),
+         {Preedit(u"abcdefghijklmnopqrstuvwxyz"), Commit(u"\u4F60")}},
         {"RightAlignedWrappingWithFormats", u"hello world", Steps().Align(Qt::AlignRight).Key(Qt::Key_End),
          {{QString::fromUtf16(u"nihaozhongguonihaozhongguonihao"), {}, 31, false, SegmentFormats(31, 5, 8)},
           Commit(u"你好中国")},

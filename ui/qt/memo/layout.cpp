@@ -166,6 +166,14 @@ void MemoLayout::DropPreeditUnit(std::size_t offset)
     const Unit unit = UnitAt(offset);
     if (LaidOutUnit* kept = cache_->Find(unit.start, unit.end))
         cache_->Drop(kept);
+    // The composition may turn its paragraph round, and with it the units
+    // of a long paragraph that do not hold it.
+    const std::size_t start = store_.ParagraphStart(offset);
+    const std::size_t end = store_.ParagraphEnd(start);
+    if (end - start > UnitLimit) {
+        cache_->longDirection.reset();
+        cache_->DropAgainst(start, end, DirectionOfParagraph(start));
+    }
 }
 
 std::optional<std::pair<VisualLine, qreal>> MemoLayout::PreeditCaret(int cursor)
@@ -281,11 +289,13 @@ std::optional<MemoLayout::Unit> MemoLayout::PreviousUnit(Unit unit) const
     return UnitAt(unit.start - (paragraphStart ? 2 : 1));
 }
 
-Qt::LayoutDirection MemoLayout::DirectionOf(Unit unit, const QString& text) const
+Qt::LayoutDirection MemoLayout::DirectionOf(Unit unit, const QString& text, const UnitPreedit* preedit) const
 {
     const std::size_t paragraphStart = store_.ParagraphStart(unit.start);
     const bool whole = paragraphStart == unit.start && EndsParagraph(unit.end);
-    return whole ? ParagraphDirection(text) : DirectionOfParagraph(paragraphStart);
+    if (!whole)
+        return DirectionOfParagraph(paragraphStart);
+    return ParagraphDirection(preedit ? QString(text).insert(preedit->position, preedit->text) : text);
 }
 
 // A long paragraph without a strong letter up to its first chunk edge that
@@ -295,16 +305,29 @@ Qt::LayoutDirection MemoLayout::DirectionOfParagraph(std::size_t start) const
 {
     const std::size_t end = store_.ParagraphEnd(start);
     if (end - start <= UnitLimit)
-        return ParagraphDirection(DecodeUnit(store_.Read(start, end - start), store_.Code()));
+        return DirectionOfText(start, end);
     if (cache_->longDirection && cache_->longDirection->first == start)
         return cache_->longDirection->second;
     const std::size_t earliest = start + MinPiece;
     const std::size_t edge = store_.ChunkEdgeAtOrBefore(earliest);
     const std::size_t to = std::min(end, edge == earliest ? edge : store_.ChunkEdgeAfter(earliest));
-    const Qt::LayoutDirection direction =
-        ParagraphDirection(DecodeUnit(store_.Read(start, to - start), store_.Code()));
+    const Qt::LayoutDirection direction = DirectionOfText(start, to);
     cache_->longDirection = std::pair(start, direction);
     return direction;
+}
+
+// The composition counts where it stands, as the stock field counts it: a
+// Latin word composed at the start of a Hebrew paragraph turns the
+// paragraph round while it is composed, as its commit will.
+Qt::LayoutDirection MemoLayout::DirectionOfText(std::size_t from, std::size_t to) const
+{
+    const std::string bytes = store_.Read(from, to - from);
+    QString text = DecodeUnit(bytes, store_.Code());
+    if (preedit_ && preedit_->offset >= from && preedit_->offset <= to) {
+        const std::string_view before = std::string_view(bytes).substr(0, preedit_->offset - from);
+        text.insert(DecodeUnit(before, store_.Code()).size(), preedit_->text);
+    }
+    return ParagraphDirection(text);
 }
 
 LaidOutUnit& MemoLayout::Laid(Unit unit)
@@ -319,8 +342,9 @@ LaidOutUnit& MemoLayout::Laid(Unit unit)
         const int position = static_cast<int>(DecodeUnit(std::string_view(bytes).substr(0, within), store_.Code()).size());
         preedit = UnitPreedit{position, preedit_->text, preedit_->formats};
     }
-    return cache_->Keep(std::make_unique<LaidOutUnit>(unit.start, bytes, text, cache_->look, DirectionOf(unit, text),
-                                                      preedit ? &*preedit : nullptr));
+    const UnitPreedit* shown = preedit ? &*preedit : nullptr;
+    return cache_->Keep(
+        std::make_unique<LaidOutUnit>(unit.start, bytes, text, cache_->look, DirectionOf(unit, text, shown), shown));
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,7 @@
 #include <optional>
 
 class LaidOutUnit;
+struct UnitPreedit;
 
 // One visual line: the `line`-th line of the unit starting at `unitStart`.
 struct VisualLine {
@@ -176,10 +177,14 @@ private:
     std::optional<Unit> NextUnit(Unit unit) const;
     // The unit before `unit`, if any.
     std::optional<Unit> PreviousUnit(Unit unit) const;
-    // The direction of the paragraph `unit` belongs to; `text` is the unit's.
-    Qt::LayoutDirection DirectionOf(Unit unit, const QString& text) const;
+    // The direction of the paragraph `unit` belongs to; `text` is the unit's
+    // and `preedit` the composition laid out in it, if any.
+    Qt::LayoutDirection DirectionOf(Unit unit, const QString& text, const UnitPreedit* preedit) const;
     // The direction of the paragraph starting at `start`.
     Qt::LayoutDirection DirectionOfParagraph(std::size_t start) const;
+    // The direction its first strong letter gives [from, to) with the
+    // composition in it, if it stands there.
+    Qt::LayoutDirection DirectionOfText(std::size_t from, std::size_t to) const;
 
     // Drops the laid-out unit that shows or would show a composition at `offset`.
     void DropPreeditUnit(std::size_t offset);

@@ -102,6 +102,9 @@ public:
     void ScrollToStart();
 
     // ---- geometry, in viewport coordinates ----
+    // The stock field's document margin: the gap between the frame and the
+    // text on every side.
+    static constexpr int DocumentMargin = 4;
     QRect CaretRect() const;
     // The rectangle of the character at `offset` (empty width at the end).
     QRect CharacterRect(std::size_t offset) const;
@@ -154,10 +157,6 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
-    // The stock field's document margin: the gap between the frame and the
-    // text on every side.
-    static constexpr int DocumentMargin = 4;
-
     // ---- view_editing.cpp ----
     // The one road of every change: replaces [offset, offset + length) with
     // `bytes` in the store, records it for undo, relays out what changed and
