@@ -1,35 +1,12 @@
 #include "ui/win32/ansi_typing.h"
 
+#include "vcl/win32/wide_text.h"
+
 #include <commctrl.h>
 
 #include <string>
 
 namespace {
-
-// UTF-16 text as the ANSI code page's bytes; what it cannot hold becomes
-// the code page's default character, as in any ANSI window.
-std::string ToAnsi(const wchar_t* text, int length)
-{
-    if (length <= 0)
-        return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text, length, bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring FromAnsi(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, text.data(), size);
-    return text;
-}
 
 // The clipboard's text, empty when it holds none.
 std::wstring ClipboardText(HWND owner)
@@ -61,7 +38,9 @@ bool TypeCharacter(HWND edit, UINT message, wchar_t typed, LPARAM lParam)
     // of which the code page cannot hold, as in the system's own conversion.
     if (!IsWindowUnicode(edit) || typed < 0x80)
         return false;
-    for (wchar_t shown : FromAnsi(ToAnsi(&typed, 1)))
+    // What the code page cannot hold becomes its default character, as in
+    // any ANSI window.
+    for (wchar_t shown : ToWide(FromWide(std::wstring_view(&typed, 1), CP_ACP), CP_ACP))
         DefSubclassProc(edit, message, shown, lParam);
     return true;
 }
@@ -74,7 +53,7 @@ bool Paste(HWND edit)
     if (text.empty())
         return false;
     // As the EDIT's own paste does: over the selection, and undoable.
-    const std::string bytes = ToAnsi(text.data(), static_cast<int>(text.size()));
+    const std::string bytes = FromWide(text, CP_ACP);
     SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(bytes.c_str()));
     return true;
 }

@@ -1,3 +1,7 @@
+// First: the component layer's font names clash with macros of the
+// system's headers that the others bring.
+#include "vcl/win32/gdi_bridge.h"
+
 #include "ui/picture_catalog.h"
 #include "ui/win32/menu_picture.h"
 
@@ -37,13 +41,7 @@ KeyedPicture MakeKeyedPicture(const XpmImage& picture)
 {
     const XpmImage shown = WithTransparentColor(picture);
     const std::uint32_t key = KeyColour(shown, picture);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = shown.width;
-    info.bmiHeader.biHeight = -shown.height; // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownPixelFormat(shown.width, shown.height);
     void* bits = nullptr;
     KeyedPicture keyed;
     keyed.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -116,19 +116,6 @@ bool SpeedButtonWindow::HandleMessage(UINT message, LPARAM lParam)
     }
 }
 
-// A 32-bit top-down DIB of the button's size.
-BITMAPINFO SpeedButtonWindow::PixelFormat(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 // What the parent shows under the button: the parent paints its client area
 // into a bitmap whose origin is moved to the button's place. A parent that
 // does not answer WM_PRINTCLIENT leaves the face colour.
@@ -139,7 +126,7 @@ std::vector<std::uint32_t> SpeedButtonWindow::Behind(int width, int height, COLO
     HDC screen = GetDC(window_);
     HDC memory = CreateCompatibleDC(screen);
     ReleaseDC(window_, screen);
-    BITMAPINFO info = PixelFormat(width, height);
+    BITMAPINFO info = TopDownPixelFormat(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (parent != nullptr && memory != nullptr && bitmap != nullptr) {
@@ -176,7 +163,7 @@ void SpeedButtonWindow::Paint()
         const std::vector<std::uint32_t> pixels =
             PaintButtonFace(area.right, area.bottom, picture_ != nullptr ? *picture_ : XpmImage{}, colours, state,
                             Behind(area.right, area.bottom, face));
-        const BITMAPINFO info = PixelFormat(area.right, area.bottom);
+        const BITMAPINFO info = TopDownPixelFormat(area.right, area.bottom);
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(area.right), static_cast<DWORD>(area.bottom), 0, 0, 0,
                           static_cast<UINT>(area.bottom), pixels.data(), &info, DIB_RGB_COLORS);
     }

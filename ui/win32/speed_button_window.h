@@ -35,7 +35,6 @@ private:
     SpeedButtonWindow(HWND window, std::function<TColor()> colour) : window_(window), colour_(std::move(colour)) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleMessage(UINT message, LPARAM lParam);
-    static BITMAPINFO PixelFormat(int width, int height);
     std::vector<std::uint32_t> Behind(int width, int height, COLORREF face) const;
     void Paint();
     void Press();

@@ -12,14 +12,21 @@ namespace {
 const wchar_t ApplicationClass[] = L"TApplication";
 HWND applicationWindow = nullptr;
 
-HWND MainFrame()
+// The main form; none while the application object or its main form is
+// not there yet.
+TForm* MainForm()
 {
     try {
-        TForm* form = Application().MainForm();
-        return form != nullptr ? form->Window() : nullptr;
+        return Application().MainForm();
     } catch (...) {
         return nullptr;
     }
+}
+
+HWND MainFrame()
+{
+    TForm* form = MainForm();
+    return form != nullptr ? form->Window() : nullptr;
 }
 
 LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -134,11 +141,7 @@ void RestoreApplication()
 {
     const HWND window = ApplicationWindow();
     ShowWindow(window, SW_RESTORE);
-    TForm* form = nullptr;
-    try {
-        form = Application().MainForm();
-    } catch (...) {
-    }
+    TForm* form = MainForm();
     if (form == nullptr)
         return;
     // A main window that was never shown (the program started minimised)

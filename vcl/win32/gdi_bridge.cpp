@@ -43,3 +43,15 @@ HFONT CreateFontOf(const TFont& font)
     const LOGFONTW log = ToLogFont(font);
     return CreateFontIndirectW(&log);
 }
+
+BITMAPINFO TopDownPixelFormat(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}

@@ -18,3 +18,7 @@ LOGFONTW ToLogFont(const TFont& font);
 
 // A new GDI font for a font; the caller deletes it (DeleteObject).
 HFONT CreateFontOf(const TFont& font);
+
+// The format of pixels held as 32-bit 0x00RRGGBB values, rows from the top,
+// for CreateDIBSection and SetDIBitsToDevice.
+BITMAPINFO TopDownPixelFormat(int width, int height);

@@ -103,17 +103,9 @@ void MemoAccessibleEvents::OnTextChanged(std::size_t offset, std::size_t removed
 void MemoAccessibleEvents::SendChange(int position, int removed, const QString& removedText, int inserted,
                                       const QString& insertedText)
 {
-    if (removedText.size() == removed && insertedText.size() == inserted) {
-        if (removed > 0 && inserted > 0) {
-            QAccessibleTextUpdateEvent event(&view_, position, removedText, insertedText);
-            Send(event);
-        } else if (inserted > 0) {
-            QAccessibleTextInsertEvent event(&view_, position, insertedText);
-            Send(event);
-        } else if (removed > 0) {
-            QAccessibleTextRemoveEvent event(&view_, position, removedText);
-            Send(event);
-        }
+    if (removed > 0 && inserted > 0 && removedText.size() == removed && insertedText.size() == inserted) {
+        QAccessibleTextUpdateEvent event(&view_, position, removedText, insertedText);
+        Send(event);
         return;
     }
     // Each side on its own, cut short or whole.

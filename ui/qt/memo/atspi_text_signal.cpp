@@ -13,7 +13,7 @@ namespace {
 // gives it, and the paths it gives its objects.
 const QString BridgeConnection = QStringLiteral("a11y");
 const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
-const QString ApplicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString ApplicationPath = ObjectPathPrefix + QStringLiteral("root");
 
 } // namespace
 

@@ -157,23 +157,19 @@ void MemoView::ApplyLayoutSettings()
 
 // ---- geometry ----
 
-VisualLine MemoView::CaretLine() const
+std::pair<VisualLine, qreal> MemoView::CaretPlace() const
 {
     if (!preedit_.isEmpty()) {
         if (const auto preeditCaret = layout_->PreeditCaret(preeditCursor_))
-            return preeditCaret->first;
+            return *preeditCaret;
     }
-    return layout_->LineAt(selection_.caret);
+    return {layout_->LineAt(selection_.caret), layout_->CursorX(selection_.caret)};
 }
 
 QRect MemoView::CaretRect() const
 {
     const int pitch = layout_->LineHeight();
-    std::optional<std::pair<VisualLine, qreal>> preeditCaret;
-    if (!preedit_.isEmpty())
-        preeditCaret = layout_->PreeditCaret(preeditCursor_);
-    const VisualLine line = preeditCaret ? preeditCaret->first : layout_->LineAt(selection_.caret);
-    const qreal x = preeditCaret ? preeditCaret->second : layout_->CursorX(selection_.caret);
+    const auto [line, x] = CaretPlace();
     const int outside = layout_->LineStart(line) < topOffset_ ? -pitch : viewport()->height();
     const int y = LineY(line, Rows() + 1).value_or(outside);
     return QRect(qRound(DocumentMargin + x), y, 1, pitch);

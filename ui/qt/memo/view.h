@@ -198,9 +198,9 @@ private:
     void RepaintCaret();
     // The caret (and the drop caret) inverts what is under `rect`.
     void PaintCaret(QPainter& painter, QRect rect) const;
-    // The visual line of the caret: while composing, of the composition's
-    // own caret.
-    VisualLine CaretLine() const;
+    // The visual line and x of the caret: while composing, of the
+    // composition's own caret.
+    std::pair<VisualLine, qreal> CaretPlace() const;
     // Tells a listening input method that the caret, the selection or the
     // text around them changed (only while the view has the focus: the
     // input method works for the focused widget).

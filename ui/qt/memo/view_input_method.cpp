@@ -109,8 +109,7 @@ QString CurrentSelection(const MemoView& view)
 void MemoView::inputMethodEvent(QInputMethodEvent* event)
 {
     // The old composition goes first: nothing below may see it in the text.
-    preedit_.clear();
-    layout_->ClearPreedit();
+    DropPreedit();
     const std::size_t frame = SurroundingWindow(store_, Caret()).from;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         undo_.BeginStep();

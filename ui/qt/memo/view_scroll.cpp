@@ -119,7 +119,7 @@ void MemoView::SnapTop()
 
 void MemoView::EnsureCaretVisible()
 {
-    const VisualLine caretLine = CaretLine();
+    const VisualLine caretLine = CaretPlace().first;
     const std::size_t caretLineStart = layout_->LineStart(caretLine);
     if (caretLineStart < topOffset_) {
         // Above the view: its line becomes the top line.
